@@ -1,0 +1,198 @@
+#include "Commands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "Manifest.h"
+#include "PackageWalk.h"
+#include "PackageWriter.h"
+#include "ProductTree.h"
+#include "package/AsciiCase.h"
+#include "package/Errors.h"
+#include "package/Layout.h"
+#include "package/Package.h"
+
+namespace fs = std::filesystem;
+
+namespace varnel {
+namespace {
+
+std::vector<uint8_t> ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsUninstaller(const fs::path& file) { return EqualsIgnoringCase(file.filename().string(), kUninstallerName); }
+
+// The installer opened as the stub opens it, with the stub's own messages.
+struct Opened {
+  PayloadImage image;
+  PackageHeader header;
+};
+
+std::optional<Opened> Open(const std::string& installer, std::ostream& err) {
+  Opened opened;
+  try {
+    opened.image.Assign(ReadFile(installer));
+    opened.header = OpenPackage(opened.image, fs::path(installer).filename().string());
+  } catch (...) {
+    err << installer << ": " << DamagedPackageMessage(std::current_exception()) << "\n";
+    return std::nullopt;
+  }
+  return opened;
+}
+
+const char* KindName(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::Image: return "image";
+    case BlockKind::Text: return "text";
+    case BlockKind::File: return "file";
+  }
+  return "";
+}
+
+// Keeps a file from an installer inside the folder it is extracted to.
+fs::path SafeTarget(const fs::path& folder, const std::string& windowsPath) {
+  fs::path relative;
+  size_t start = 0;
+  while (start <= windowsPath.size()) {
+    const size_t sep = windowsPath.find('\\', start);
+    const std::string part = windowsPath.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+    if (part.empty() || part == "." || part == ".." || part.find_first_of(":/") != std::string::npos)
+      throw std::runtime_error("refusing to extract \"" + windowsPath + "\": it would land outside the folder");
+    relative /= part;
+    if (sep == std::string::npos) break;
+    start = sep + 1;
+  }
+  return folder / relative;
+}
+
+class FileSink : public ByteSink {
+ public:
+  explicit FileSink(const fs::path& file) : out_(file, std::ios::binary | std::ios::trunc), name_(file.string()) {
+    if (!out_) throw std::runtime_error("cannot create " + name_);
+  }
+  void Write(const uint8_t* data, size_t size) override {
+    out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out_) throw std::runtime_error("cannot write " + name_);
+  }
+
+ private:
+  std::ofstream out_;
+  std::string name_;
+};
+
+void ReportProgress(const PackProgress& p) {
+  if (p.bytesTotal < 64u * 1024 * 1024) return;  // small packs finish before a line helps
+  static uint64_t shown = ~0ull;
+  const uint64_t percent = p.bytesDone * 100 / p.bytesTotal;
+  if (percent == shown && p.filesDone != p.filesTotal) return;
+  shown = percent;
+  std::cerr << "\rpacking: " << percent << "% (" << p.filesDone << "/" << p.filesTotal << " files)"
+            << (p.filesDone == p.filesTotal ? "\n" : "") << std::flush;
+}
+
+bool ContainsIgnoringCase(const std::vector<ProductFile>& files, const std::string& path) {
+  for (const ProductFile& f : files)
+    if (EqualsIgnoringCase(f.path, path)) return true;
+  return false;
+}
+
+}  // namespace
+
+int PackCommand(const std::string& manifestFile, const std::string& stubFile, const std::string& output,
+                std::ostream& err) {
+  const fs::path partial = output + ".partial";
+  try {
+    const Manifest manifest = ReadManifest(manifestFile);
+    const std::vector<ProductFile> files = ListProduct(manifest.product);
+    if (!ContainsIgnoringCase(files, manifest.exeName))
+      throw ManifestError(manifestFile + ": ExeName " + manifest.exeName + " is not a file of the product folder");
+    for (const Shortcut& s : manifest.shortcuts) {
+      if (!ContainsIgnoringCase(files, s.path))
+        throw ManifestError(manifestFile + ": shortcut target " + s.path + " is not a file of the product folder");
+    }
+    const std::vector<uint8_t> stub = ReadFile(stubFile);
+    {
+      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+      if (!out) throw std::runtime_error("cannot create " + partial.string());
+      WritePackage(manifest, files, stub, out, ReportProgress);
+    }
+    // Only a complete installer takes the output's name.
+    fs::rename(partial, output);
+    return 0;
+  } catch (const std::exception& e) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    err << "varnel pack: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err) {
+  std::optional<Opened> opened = Open(installer, err);
+  if (!opened) return 1;
+  const std::vector<std::string>& lines = opened->header.controls.lines;
+  out << "keys:\n";
+  for (size_t i = 1; i + 1 < lines.size(); ++i)
+    if (!lines[i].empty()) out << "  " << lines[i] << "\n";
+  out << "DataStart: " << opened->header.dataStart << "\n";
+  try {
+    const PackageBlocks blocks = WalkBlocks(opened->image, opened->header.controls, !IsUninstaller(installer),
+                                            [](const Block&) -> ByteSink& { return DiscardingSink(); });
+    out << "blocks:\n";
+    for (const Block& b : blocks.blocks)
+      out << "  " << KindName(b.kind) << " " << b.name << " offset=" << b.offset << " size=" << b.size
+          << " stored=" << b.stored << "\n";
+    out << "UninstallerSize: " << blocks.uninstallerSize << "\n";
+  } catch (const std::exception& e) {
+    err << installer << ": " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int VerifyCommand(const std::string& installer, std::ostream& out, std::ostream& err) {
+  std::optional<Opened> opened = Open(installer, err);
+  if (!opened) return 1;
+  const bool uninstaller = IsUninstaller(installer);
+  try {
+    const PackageBlocks blocks = WalkBlocks(opened->image, opened->header.controls, !uninstaller,
+                                            [](const Block&) -> ByteSink& { return DiscardingSink(); });
+    if (uninstaller && blocks.uninstallerSize != opened->image.Size())
+      throw std::runtime_error("an uninstaller ends right after its licence text, but this file goes on");
+    out << installer << ": ok, " << blocks.blocks.size() << " blocks intact"
+        << (uninstaller ? " (uninstaller copy: checksum not required)" : ", checksum balanced") << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    err << installer << ": " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int ExtractCommand(const std::string& installer, const std::string& folder, std::ostream& out, std::ostream& err) {
+  std::optional<Opened> opened = Open(installer, err);
+  if (!opened) return 1;
+  try {
+    std::optional<FileSink> sink;
+    size_t count = 0;
+    WalkBlocks(opened->image, opened->header.controls, true, [&](const Block& b) -> ByteSink& {
+      if (b.kind != BlockKind::File) return DiscardingSink();
+      const fs::path target = SafeTarget(folder, b.name);
+      fs::create_directories(target.parent_path());
+      ++count;
+      return sink.emplace(target);
+    });
+    sink.reset();
+    out << count << " files extracted to " << folder << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    err << installer << ": " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace varnel

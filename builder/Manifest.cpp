@@ -1,0 +1,160 @@
+#include "Manifest.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "package/AsciiCase.h"
+#include "package/Layout.h"
+
+namespace fs = std::filesystem;
+
+namespace varnel {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+struct Line {
+  int number;
+  std::string value;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view name, const fs::path& baseDir) : name_(name), baseDir_(baseDir) {}
+
+  [[noreturn]] void Fail(int line, const std::string& message) const {
+    throw ManifestError(name_ + ":" + std::to_string(line) + ": " + message);
+  }
+
+  void Collect(std::string_view text) {
+    int number = 0;
+    while (!text.empty()) {
+      ++number;
+      const size_t end = text.find('\n');
+      std::string_view raw = text.substr(0, end);
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+      if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // CR LF files
+      const std::string_view line = Trim(raw);
+      if (line.empty() || line.front() == '#') continue;
+      const size_t equals = line.find('=');
+      if (equals == std::string_view::npos) Fail(number, "expected Key=Value");
+      const std::string key(Trim(line.substr(0, equals)));
+      const std::string value(Trim(line.substr(equals + 1)));
+      CheckValue(number, key, value);
+      for (const auto& [known, seen] : lines_)
+        if (EqualsIgnoringCase(known, key)) Fail(number, "duplicate key " + key + " (first on line " + std::to_string(seen.number) + ")");
+      lines_.emplace(key, Line{number, value});
+    }
+  }
+
+  // Values end up as lines of the control block, where a CR would start a new
+  // line, other control bytes vanish, and the end marker would cut it short.
+  void CheckValue(int number, const std::string& key, const std::string& value) const {
+    for (unsigned char c : value)
+      if (c < 32) Fail(number, "the value of " + key + (c == '\r' ? " contains a CR" : " contains a control character"));
+    if (value.find(EndMarker()) != std::string::npos) Fail(number, "the value of " + key + " contains the package's end marker");
+  }
+
+  const Line* Find(const std::string& key) {
+    auto it = lines_.find(key);
+    if (it == lines_.end()) return nullptr;
+    used_.push_back(key);
+    return &it->second;
+  }
+
+  std::string Text(const std::string& key, bool required) {
+    const Line* line = Find(key);
+    if (line == nullptr || line->value.empty()) {
+      if (required) throw ManifestError(name_ + ": missing " + key + "=");
+      return {};
+    }
+    return line->value;
+  }
+
+  // A path inside the installation folder: no way out of it, and no ">",
+  // which would end the path in a file entry.
+  std::string RelativeTarget(const std::string& key, bool required) {
+    std::string value = Text(key, required);
+    if (value.empty()) return value;
+    const int number = Find(key)->number;
+    if (value.find('>') != std::string::npos) Fail(number, key + " must not contain \">\"");
+    std::string_view rest = value;
+    while (true) {
+      const size_t sep = rest.find_first_of("\\/");
+      if (rest.substr(0, sep) == "..") Fail(number, key + " must not contain \"..\"");
+      if (sep == std::string_view::npos) break;
+      rest.remove_prefix(sep + 1);
+    }
+    if (value.front() == '\\' || value.find(':') != std::string::npos) Fail(number, key + " must be relative to the installation folder");
+    return value;
+  }
+
+  fs::path HostPath(const std::string& key, bool required, bool folder) {
+    const std::string value = Text(key, required);
+    if (value.empty()) return {};
+    const fs::path path = baseDir_ / value;
+    std::error_code ec;
+    const bool ok = folder ? fs::is_directory(path, ec) : fs::is_regular_file(path, ec);
+    if (!ok) Fail(Find(key)->number, (folder ? "folder not found: " : "file not found: ") + path.string());
+    return path;
+  }
+
+  void RejectUnknownKeys() {
+    for (const auto& [key, line] : lines_)
+      if (std::find(used_.begin(), used_.end(), key) == used_.end()) Fail(line.number, "unknown key " + key);
+  }
+
+  int LineOf(const std::string& key) { return Find(key)->number; }
+
+ private:
+  std::string name_;
+  fs::path baseDir_;
+  std::map<std::string, Line> lines_;
+  std::vector<std::string> used_;
+};
+
+}  // namespace
+
+Manifest ParseManifest(std::string_view text, std::string_view name, const fs::path& baseDir) {
+  Parser parser(name, baseDir);
+  parser.Collect(text);
+  Manifest m;
+  m.appName = parser.Text("AppName", true);
+  m.targetFolder = parser.Text("TargetFolder", true);
+  m.exeName = parser.RelativeTarget("ExeName", true);
+  m.exeShortCut = parser.Text("ExeShortCut", false);
+  for (int i = 1;; ++i) {
+    const std::string nameKey = "ShortcutName" + std::to_string(i);
+    const std::string pathKey = "ShortcutPath" + std::to_string(i);
+    Shortcut shortcut{parser.Text(nameKey, false), parser.RelativeTarget(pathKey, false)};
+    if (shortcut.name.empty() && shortcut.path.empty()) break;
+    if (shortcut.name.empty() || shortcut.path.empty())
+      parser.Fail(parser.LineOf(shortcut.name.empty() ? pathKey : nameKey), "shortcut " + std::to_string(i) + " needs both " + nameKey + " and " + pathKey);
+    m.shortcuts.push_back(std::move(shortcut));
+  }
+  m.splash = parser.HostPath("Splash", false, false);
+  m.icon = parser.HostPath("Icon", false, false);
+  m.about = parser.HostPath("About", true, false);
+  m.licence = parser.HostPath("Licence", true, false);
+  m.product = parser.HostPath("Product", true, true);
+  m.productLine = parser.LineOf("Product");
+  parser.RejectUnknownKeys();
+  return m;
+}
+
+Manifest ReadManifest(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ManifestError(file.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const fs::path base = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return ParseManifest(text.str(), file.string(), base);
+}
+
+}  // namespace varnel

@@ -1,0 +1,34 @@
+#pragma once
+// Writes an installer: the stub, the start marker, and the scrambled package
+// with its control block, blocks and the byte that balances the checksum.
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Manifest.h"
+#include "ProductTree.h"
+
+namespace varnel {
+
+using ControlLines = std::vector<std::pair<std::string, std::string>>;
+
+// The control block's text from the start marker's end through the separator.
+std::string ControlBlockText(const ControlLines& lines);
+
+struct PackProgress {
+  uint64_t bytesDone = 0, bytesTotal = 0;
+  size_t filesDone = 0, filesTotal = 0;
+};
+using ProgressFn = std::function<void(const PackProgress&)>;
+
+// Everything but the product files is read before the first byte is written.
+// Throws std::runtime_error on unreadable input or when a file changes size.
+void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,
+                  std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress = {});
+
+}  // namespace varnel

@@ -1,0 +1,101 @@
+#include "package/BlockReaders.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include "package/Errors.h"
+
+namespace varnel {
+
+int32_t ToInt32(std::string_view text) {
+  std::string_view digits = text;
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
+  // from_chars takes a "-" but no "+", so a sign is accepted once, either way.
+  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-')) throw InvalidInteger(text);
+  int32_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (error != std::errc() || stop != end) throw InvalidInteger(text);
+  return value;
+}
+
+namespace {
+
+// Releases the decompressor on every way out.
+class Inflater {
+ public:
+  Inflater() {
+    if (inflateInit(&stream) != Z_OK) throw DamagedBlock("Cannot start decompression");
+  }
+  ~Inflater() { inflateEnd(&stream); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  z_stream stream{};
+};
+
+[[noreturn]] void Damaged() { throw DamagedBlock("Damaged data block"); }
+
+}  // namespace
+
+bool InflateBlock(PayloadImage& image, ByteSink& sink, int32_t size) {
+  if (size < 0) Damaged();
+  const std::span<const uint8_t> input = image.Rest();
+  Inflater inflater;
+  z_stream& zs = inflater.stream;
+  std::array<uint8_t, 64 * 1024> buffer;
+  size_t fed = 0;
+  int64_t produced = 0;
+  for (;;) {
+    if (zs.avail_in == 0 && fed < input.size()) {
+      // zlib counts input in 32-bit units; feed very large images in slices.
+      const size_t slice = std::min<size_t>(input.size() - fed, std::numeric_limits<uInt>::max() / 2);
+      zs.next_in = const_cast<Bytef*>(input.data() + fed);
+      zs.avail_in = static_cast<uInt>(slice);
+      fed += slice;
+    }
+    // One byte more than still expected, so an over-long stream shows itself
+    // without ever handing the sink more than size bytes.
+    const int64_t room = std::min<int64_t>(static_cast<int64_t>(buffer.size()), size - produced + 1);
+    zs.next_out = buffer.data();
+    zs.avail_out = static_cast<uInt>(room);
+    const int status = inflate(&zs, Z_NO_FLUSH);
+    const int64_t got = room - zs.avail_out;
+    if (produced + got > size) Damaged();
+    if (got > 0) sink.Write(buffer.data(), static_cast<size_t>(got));
+    produced += got;
+    if (status == Z_STREAM_END) break;
+    if (status != Z_OK) Damaged();  // corrupt data, or the image ran out
+  }
+  if (produced != size) Damaged();
+  image.Read(fed - zs.avail_in);
+  return true;
+}
+
+std::vector<uint8_t> InflateToMemory(PayloadImage& image, int32_t size) {
+  MemorySink sink;
+  InflateBlock(image, sink, size);
+  return std::move(sink.bytes);
+}
+
+std::string ReadRawBlock(PayloadImage& image, int32_t size) {
+  if (size < 0) throw StreamReadError();
+  const std::span<const uint8_t> bytes = image.Read(static_cast<size_t>(size));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+FileEntry SplitFileEntry(std::string_view value) {
+  FileEntry entry;
+  const size_t close = value.find('>');
+  if (close != std::string_view::npos && close > 1) entry.path = value.substr(1, close - 1);
+  const size_t joint = value.find("><");
+  if (joint != std::string_view::npos && joint + 2 < value.size())
+    entry.sizeText = value.substr(joint + 2, value.size() - joint - 3);
+  return entry;
+}
+
+}  // namespace varnel

@@ -1,0 +1,9 @@
+#include "package/Layout.h"
+
+namespace varnel {
+
+// Joined at run time so that neither whole text is stored in the stub.
+std::string StartMarker() { return std::string(kMarkerHead).append(kStartTail); }
+std::string EndMarker() { return std::string(kMarkerHead).append(kEndTail); }
+
+}  // namespace varnel

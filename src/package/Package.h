@@ -1,0 +1,38 @@
+#pragma once
+// Finding, descrambling, verifying and reading the package's control block:
+// everything start-up must get right before it may trust a single value.
+
+#include <cstdint>
+#include <string_view>
+
+#include "package/ControlList.h"
+#include "package/PayloadImage.h"
+
+namespace varnel {
+
+// Searches from position for the first occurrence of marker. On success
+// position is the marker's offset + 1 and so is the image position. Every byte
+// is a candidate in turn: a failed candidate never hides a later match.
+bool FindMarker(std::string_view marker, PayloadImage& image, int64_t& position);
+
+// Descrambles from the image position to its end in place, then checks that
+// the plain bytes XOR to 0. A copy running as the uninstaller is cut short and
+// is excused, which is why the running file's name is needed.
+// Throws ChecksumMismatch; the region is descrambled either way.
+void DescramblePayload(PayloadImage& image, std::string_view runningFileName);
+
+// Reads lines from the image position (the start marker's second byte) until
+// a line ends with endMarker; the image then stands right after it.
+// Throws ControlBlockUnterminated when the image ends first.
+ControlList ReadControlBlock(PayloadImage& image, std::string_view endMarker);
+
+struct PackageHeader {
+  ControlList controls;
+  int64_t dataStart = 0;  // file offset of the first data block
+};
+
+// The whole guarded opening of a package; leaves the image at dataStart.
+// Throws MarkerNotFound, ChecksumMismatch or ControlBlockUnterminated.
+PackageHeader OpenPackage(PayloadImage& image, std::string_view runningFileName);
+
+}  // namespace varnel

@@ -1,0 +1,18 @@
+#pragma once
+// XOR with the repeating ScrambleKey. Scrambling and descrambling are the same
+// operation; the checksum is the XOR of all plain bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace varnel {
+
+// XORs data with the key, the first byte taking key byte keyIndex (0..48), and
+// returns the XOR of the resulting bytes.
+uint8_t ApplyScrambleKey(std::span<uint8_t> data, size_t keyIndex);
+
+// The XOR of all bytes.
+uint8_t XorFold(std::span<const uint8_t> data);
+
+}  // namespace varnel
