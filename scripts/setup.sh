@@ -52,21 +52,29 @@ if [ -n "$todo" ] || [ -n "${fresh_lists:-}" ]; then
   fi
 fi
 
-# libjpeg-turbo for i686-w64-mingw32, static, cached.
-jpeg_prefix=$build/deps/jpeg-mingw
-if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
-  work=$build/deps/jpeg-src
+# Libraries Debian does not package for mingw, built from Debian's own source
+# packages as static i686 libraries and cached under the build folder.
+cross_build() {  # SOURCE_PACKAGE PREFIX LIBRARY CMAKE_ARGS...
+  local package=$1 prefix=$2 library=$3
+  shift 3
+  [ -f "$prefix/lib/$library" ] && return 0
+  local work=$build/deps/$package-src
   rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt-get source --download-only -q libjpeg-turbo >/dev/null)
-  tarball=$(ls "$work"/libjpeg-turbo_*.orig.tar.gz | head -n 1)
-  tar -xzf "$tarball" -C "$work"
-  srcdir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo*' | head -n 1)
-  cmake -S "$srcdir" -B "$work/build" -G Ninja \
+  (cd "$work" && apt-get source --download-only -q "$package" >/dev/null 2>&1)
+  tar -xzf "$(ls "$work"/"$package"_*.orig.tar.gz | head -n 1)" -C "$work"
+  local srcdir
+  srcdir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  cmake -S "$srcdir" -B "$work/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$jpeg_prefix" \
-    -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF >/dev/null
-  cmake --build "$work/build" --target install >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+  cmake --build "$work/build" --target install -j2 >/dev/null
   rm -rf "$work"
-  [ -f "$jpeg_prefix/lib/libjpeg.a" ] || { echo "setup: libjpeg-turbo for mingw did not build" >&2; exit 1; }
-fi
+  [ -f "$prefix/lib/$library" ] || { echo "setup: $package for mingw did not build" >&2; exit 1; }
+}
+
+cross_build libjpeg-turbo "$build/deps/jpeg-mingw" libjpeg.a \
+  -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+cross_build benchmark "$build/deps/benchmark-mingw" libbenchmark.a \
+  -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON
+
 echo "setup: dependencies ready"
