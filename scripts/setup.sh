@@ -5,7 +5,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VARNEL_BUILD:-$root/build}
+build=$root/build
 
 packages=(
   cmake ninja-build g++ pkg-config

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs every test from a fresh clone: installs what is missing, builds the
+# native, Win32 and sanitizer trees, then runs the native suite, the same suite
+# under ASan+UBSan, and the Win32 suite under Wine on a virtual display.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build
+
+bash "$root/scripts/setup.sh" || exit 1
+bash "$root/scripts/build.sh" || exit 1
+
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+passed=0 failed=0 status=0
+run_suite() {  # NAME CTEST_ARGS...
+  local name=$1 log=$build/$1-ctest.log
+  shift
+  echo "== $name"
+  "$@" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  if [ -z "$line" ]; then status=1; return; fi
+  passed=$((passed + total - bad)) failed=$((failed + bad))
+}
+
+run_suite native ctest --test-dir "$build/native" --output-on-failure -j2
+run_suite asan ctest --test-dir "$build/asan" --output-on-failure -j2
+run_suite win32 "$root/scripts/with-display.sh" ctest --test-dir "$build/win32" --output-on-failure
+wineserver -k 2>/dev/null || true
+
+echo
+echo "all suites: $passed passed, $failed failed"
+exit $status
