@@ -1,0 +1,158 @@
+// The varnel commands as a vendor meets them: manifest mistakes named by line,
+// damaged installers caught by verify, and extract never writing outside its folder.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sstream>
+
+#include "Commands.h"
+#include "Manifest.h"
+#include "package/Layout.h"
+#include "support/PackageFixture.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Catches: manifests the stub could not read correctly getting packed anyway,
+// or errors that do not say where.
+TEST(Manifest, ReportsMistakesWithTheirLine) {
+  test::TempFolder folder;
+  test::WriteSampleProduct(folder.path());
+  const std::string base =
+      "AppName=Tool\nTargetFolder=C:\\Program Files\\Tool\nExeName=bin\\tool.exe\n"
+      "About=about.rtf\nLicence=licence.txt\nProduct=product\n";
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {base + "Splash=missing.jpg\n", "m.txt:7: file not found: "},
+      {"AppName=Tool\r\nAppName=Other\n", "m.txt:2: duplicate key AppName (first on line 1)"},
+      {"appname=Tool\nAPPNAME=Other\n", "m.txt:2: duplicate key APPNAME (first on line 1)"},
+      {"AppName=To\rol\n", "m.txt:1: the value of AppName contains a CR"},
+      {"AppName=To\tol\n", "m.txt:1: the value of AppName contains a control character"},
+      {"AppName=x" + EndMarker() + "\n", "m.txt:1: the value of AppName contains the package's end marker"},
+      {"\n# note\nAppName\n", "m.txt:3: expected Key=Value"},
+      {"AppName=Tool\nTargetFolder=C:\\T\nExeName=..\\evil.exe\n", "m.txt:3: ExeName must not contain \"..\""},
+      {"AppName=Tool\nTargetFolder=C:\\T\nExeName=a>b.exe\n", "m.txt:3: ExeName must not contain \">\""},
+      {"AppName=Tool\nTargetFolder=C:\\T\nExeName=C:\\x.exe\n", "m.txt:3: ExeName must be relative to the installation folder"},
+      {base + "ShortcutName1=Docs\n", "m.txt:7: shortcut 1 needs both ShortcutName1 and ShortcutPath1"},
+      {base + "Colour=blue\n", "m.txt:7: unknown key Colour"},
+      {"TargetFolder=C:\\T\n", "m.txt: missing AppName="},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseManifest(c.text, "m.txt", folder.path());
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const ManifestError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.error.size()), c.error) << c.text;
+    }
+  }
+  EXPECT_NO_THROW(ParseManifest(base, "m.txt", folder.path()));
+}
+
+struct Output {
+  int code;
+  std::string out, err;
+};
+
+template <typename Command>
+Output Capture(Command command) {
+  std::ostringstream out, err;
+  const int code = command(out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string Zlib(const std::string& text) {
+  uLongf size = compressBound(text.size());
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9);
+  out.resize(size);
+  return out;
+}
+
+// An installer with balanced checksum around whatever blocks it is given.
+fs::path HandMade(const fs::path& folder, const std::string& files, const std::string& blocks) {
+  const std::string plain = "\r\nAppName=x\r\ninfoAbout=1\r\ninfoInstall=1\r\n" + files + EndMarker() + "\r\nAL" + blocks;
+  const fs::path installer = folder / "setup.exe";
+  test::WriteFile(installer, test::Assemble(test::FakeStub(), plain));
+  return installer;
+}
+
+// Catches: verify passing an installer whose blocks would fail on the user's machine.
+TEST(Varnel, VerifyNamesTheFirstDamagedBlock) {
+  test::TempFolder folder;
+  const std::string installer =
+      HandMade(folder.path(), "Filecount=2\r\nf1=<a.txt><4>\r\nf2=<b.txt><9>\r\n", Zlib("abcd") + Zlib("abcd")).string();
+  const Output r = Capture([&](auto& o, auto& e) { return VerifyCommand(installer, o, e); });
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("b.txt (offset "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Damaged data block"), std::string::npos) << r.err;
+
+  test::WriteFile(folder.path() / "bare.exe", test::FakeStub());
+  const Output bare = Capture([&](auto& o, auto& e) { return VerifyCommand((folder.path() / "bare.exe").string(), o, e); });
+  EXPECT_EQ(bare.code, 1);
+  EXPECT_NE(bare.err.find("Can't find control information (damaged installer?)"), std::string::npos);
+}
+
+// Catches: a crafted installer writing outside the folder it is extracted to.
+TEST(Varnel, ExtractRefusesPathsLeavingTheFolder) {
+  test::TempFolder folder;
+  for (const char* path : {"..\\evil.txt", "sub\\..\\..\\evil.txt", "C:\\evil.txt", "\\evil.txt"}) {
+    const std::string installer =
+        HandMade(folder.path(), "Filecount=1\r\nf1=<" + std::string(path) + "><3>\r\n", Zlib("bad")).string();
+    const Output r = Capture([&](auto& o, auto& e) { return ExtractCommand(installer, (folder.path() / "out").string(), o, e); });
+    EXPECT_EQ(r.code, 1) << path;
+    EXPECT_NE(r.err.find("refusing to extract"), std::string::npos) << path;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "evil.txt"));
+}
+
+// The whole path a vendor takes: pack, list, verify, extract, and the uninstaller's part.
+TEST(Varnel, PackListVerifyExtract) {
+  test::TempFolder folder;
+  test::WriteSampleProduct(folder.path());
+  const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
+  test::WriteFile(stub, test::FakeStub());
+  std::ostringstream packErr;
+  ASSERT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), packErr), 0) << packErr.str();
+
+  const Output list = Capture([&](auto& o, auto& e) { return ListCommand(setup.string(), o, e); });
+  EXPECT_EQ(list.code, 0) << list.err;
+  for (const char* text : {"AppName=Sample Tool", "DataStart: ", "UninstallerSize: ", "file bin\\tool.exe offset="})
+    EXPECT_NE(list.out.find(text), std::string::npos) << text << "\n" << list.out;
+  const Output verify = Capture([&](auto& o, auto& e) { return VerifyCommand(setup.string(), o, e); });
+  EXPECT_EQ(verify.code, 0) << verify.err;
+
+  const fs::path out = folder.path() / "out";
+  const Output extract = Capture([&](auto& o, auto& e) { return ExtractCommand(setup.string(), out.string(), o, e); });
+  EXPECT_EQ(extract.code, 0) << extract.err;
+  EXPECT_EQ(test::ReadFile(out / "bin" / "tool.exe"), test::ReadFile(folder.path() / "product" / "bin" / "tool.exe"));
+  EXPECT_TRUE(fs::exists(out / "empty.dat"));
+
+  // The uninstaller is the installer cut after its licence text.
+  const std::string offset = list.out.substr(list.out.find("UninstallerSize: ") + 17);
+  std::vector<uint8_t> bytes = test::ReadFile(setup);
+  bytes.resize(std::stoul(offset));
+  test::WriteFile(folder.path() / "Uninstall.exe", bytes);
+  const Output copy = Capture([&](auto& o, auto& e) { return VerifyCommand((folder.path() / "Uninstall.exe").string(), o, e); });
+  EXPECT_EQ(copy.code, 0) << copy.err;
+}
+
+// Catches: a failed pack leaving a half-written installer under the output's name.
+TEST(Varnel, FailedPackLeavesNoInstaller) {
+  test::TempFolder folder;
+  test::WriteSampleProduct(folder.path());
+  const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
+  test::WriteFile(stub, std::string("stub with ") + StartMarker());
+  std::ostringstream err;
+  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), err), 1);
+  EXPECT_NE(err.str().find("the stub contains the start marker"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(setup));
+  EXPECT_FALSE(fs::exists(setup.string() + ".partial"));
+}
+
+}  // namespace
+}  // namespace varnel
