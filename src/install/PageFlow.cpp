@@ -1,0 +1,31 @@
+// Moving through the wizard and leaving it. Pages only move forward, and only
+// the program moves them; leaving asks first, except on the Uninstall page.
+
+#include "install/TfrmInstall.h"
+
+#include "install/GeneralError.h"
+
+namespace varnel {
+
+void TfrmInstall::btnShowLicenseClick() { view_.ShowPage(ControlId::tabLicense); }
+
+void TfrmInstall::btnAcceptClick() { view_.ShowPage(ControlId::tabFolder); }
+
+// Also raised during the installation run, nested in its message pumping: a
+// Yes only asks the program to end, so the run still finishes first.
+void TfrmInstall::btnExitClick() {
+  const MessageDialog question{DialogKind::Confirmation, "Exit Installer ?", {DialogButton::Yes, DialogButton::No}};
+  if (view_.ShowDialog(question) == DialogButton::Yes) view_.RequestQuit();
+}
+
+void TfrmInstall::btnCancelClick() { view_.RequestQuit(); }
+
+void TfrmInstall::ReportUnhandled(std::exception_ptr error) noexcept {
+  try {
+    view_.ShowGeneralError(GeneralErrorText(ErrorMessage(error)));
+  } catch (...) {
+    // Nothing is left to report with; the program goes on.
+  }
+}
+
+}  // namespace varnel

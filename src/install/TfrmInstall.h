@@ -1,0 +1,79 @@
+#pragma once
+// The wizard's logic: start-up and every event handler of the one window.
+// It talks to the platform only through Services and to the window only
+// through WizardView, so the whole of it runs in native tests.
+//
+// The run-time state is public: it is the process-wide state of the installer
+// (owned by the window, released when the program ends), and tests read it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "package/ControlList.h"
+#include "package/PayloadImage.h"
+#include "system/Services.h"
+#include "ui/FormHandlers.h"
+#include "ui/WizardView.h"
+#include "uninstall/InstallLog.h"
+
+namespace varnel {
+
+class TfrmInstall : public FormHandlers {
+ public:
+  TfrmInstall(Services& services, WizardView& view) : services_(services), view_(view) {}
+
+  void btnExitClick() override;
+  void FormCreate() override;
+  void btnAcceptClick() override;
+  void btnGoInstallClick() override;
+  void btnCompleteClick() override;
+  void btnCancelClick() override;
+  void btnUninstallClick() override;
+  void btnUninstallExitClick() override;
+  void btnShowLicenseClick() override;
+  void DirectoryListBox1Change() override;
+  void btnChooseClick() override;
+  void edtFolderChange() override;
+
+  ControlList controlList;
+  InstallLog installLog;
+  PayloadImage payloadImage;
+  std::unique_ptr<File> selfFile;  // the running executable, open from start-up on
+  std::string selfPath;
+  std::string appName;
+  std::string installDir;
+  std::string mainExePath;
+  std::string baseFolder;
+  std::string programFilesDir;
+  std::string programsFolder;
+  std::string desktopFolder;
+  int64_t dataStart = 0;
+  int64_t uninstallerSize = 0;  // install mode: where the file blocks begin
+  std::string uninstallerPath;
+
+ protected:
+  void ReportUnhandled(std::exception_ptr error) noexcept override;
+
+ private:
+  // Start-up, stage by stage.
+  void PrepareWindow();
+  void LookUpSystemFolders();
+  void OpenSelf();
+  void CopySelfIntoImage();
+  void ReadPackageHeader();
+  void LoadPicture(std::string_view sizeKey, ControlId target);
+  void ShowProductName();
+  void ProposeTargetFolder();
+  void LoadText(std::string_view sizeKey, ControlId target);
+  void ChooseMode();
+
+  // Block readers that fill the window.
+  void LoadJpegBlock(int32_t size, ControlId target);
+  void LoadRichTextBlock(int32_t size, ControlId target);
+
+  Services& services_;
+  WizardView& view_;
+};
+
+}  // namespace varnel

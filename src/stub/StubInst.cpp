@@ -1,0 +1,52 @@
+// The program entry: prepares the process, creates the one wizard window
+// (whose creation runs start-up) and runs the message loop until the program
+// is asked to end. It reads no command line.
+
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "install/TfrmInstall.h"
+#include "system/win32/Services_win.h"
+#include "ui/win32/MessageBoxes_win.h"
+#include "ui/win32/WizardWindow_win.h"
+
+namespace {
+
+int RunMessageLoop() {
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+int RunWizard() {
+  varnel::Win32Services services;
+  varnel::win32::WizardWindow window;
+  varnel::TfrmInstall frmInstall(services, window);
+  if (!window.Create(frmInstall)) return 1;
+  services.SetOwnerWindow(window.Handle());
+  window.Show();
+  return RunMessageLoop();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything loads a library: only the system folder is searched, so
+  // a planted DLL in the download folder is never picked up.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  CoInitialize(nullptr);  // the shell's link objects need an apartment
+  int exitCode = 1;
+  try {
+    exitCode = RunWizard();
+  } catch (const std::exception& error) {
+    varnel::win32::ShowErrorBox(nullptr, error.what());
+  }
+  CoUninitialize();
+  return exitCode;
+}

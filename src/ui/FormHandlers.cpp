@@ -1,0 +1,13 @@
+#include "ui/FormHandlers.h"
+
+namespace varnel {
+
+void FormHandlers::Raise(Handler handler) noexcept {
+  try {
+    (this->*handler)();
+  } catch (...) {
+    ReportUnhandled(std::current_exception());
+  }
+}
+
+}  // namespace varnel

@@ -1,0 +1,54 @@
+#pragma once
+// What the handlers may do with the wizard window. The handlers talk only to
+// this and to the platform services, so the same handler code drives the real
+// window and the headless one that tests use.
+//
+// Changing the text of the folder edit raises its change event, as typing
+// does, in both backends: the order of events is the same everywhere.
+
+#include <string>
+#include <string_view>
+
+#include "package/Bitmap.h"
+#include "ui/FormLayout.h"
+#include "ui/MessageDialog.h"
+
+namespace varnel {
+
+class WizardView {
+ public:
+  virtual ~WizardView() = default;
+
+  virtual void ShowPage(ControlId page) = 0;
+  virtual ControlId ActivePage() const = 0;
+
+  virtual void SetText(ControlId id, const std::string& text) = 0;
+  virtual std::string Text(ControlId id) const = 0;
+  virtual void SetEnabled(ControlId id, bool enabled) = 0;
+  virtual void SetVisible(ControlId id, bool visible) = 0;
+  virtual bool Checked(ControlId id) const = 0;
+
+  // An empty bitmap clears the picture.
+  virtual void SetPicture(ControlId id, const Bitmap& picture) = 0;
+  // RTF when the bytes are RTF, plain text otherwise.
+  virtual void SetRichText(ControlId id, std::string_view bytes) = 0;
+
+  virtual void SetGaugeMax(ControlId id, int maximum) = 0;
+  virtual void SetGaugeProgress(ControlId id, int progress) = 0;
+
+  // Gives every image button its picture from the button image list.
+  virtual void AssignButtonImages() = 0;
+
+  // Modal; returns the button chosen.
+  virtual DialogButton ShowDialog(const MessageDialog& dialog) = 0;
+  // No symbol, an OK button, the application title as caption.
+  virtual void ShowPlainMessage(const std::string& text) = 0;
+  // The box for errors that escape a handler: the text as given, the
+  // application title as caption, the error symbol and an OK button.
+  virtual void ShowGeneralError(const std::string& text) = 0;
+
+  // Asks the program to end once the running handler has returned.
+  virtual void RequestQuit() = 0;
+};
+
+}  // namespace varnel

@@ -1,0 +1,93 @@
+#include "ui/headless/HeadlessView.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace varnel {
+
+HeadlessView::HeadlessView() {
+  for (const ControlSpec& spec : FormControls()) {
+    ControlState& state = controls_[spec.id];
+    state.text = spec.text;
+    state.enabled = !(spec.flags & kDisabled);
+    state.visible = !(spec.flags & kHidden);
+    state.checked = spec.flags & kChecked;
+    state.gaugeProgress = spec.value;
+  }
+  // The form description leaves the Folder page active; start-up moves on.
+  activePage_ = ControlId::tabFolder;
+}
+
+void HeadlessView::Create(FormHandlers& handlers) {
+  handlers_ = &handlers;
+  handlers.Raise(&FormHandlers::FormCreate);
+}
+
+bool HeadlessView::Reachable(ControlId id) const {
+  ControlId page = PageOf(id);
+  if (page != ControlId::frmInstall && page != activePage_) return false;
+  for (ControlId at = id; at != page; at = SpecOf(at).parent) {
+    const ControlState& state = controls_.at(at);
+    if (!state.enabled || !state.visible) return false;
+  }
+  return true;
+}
+
+void HeadlessView::Click(ControlId id) {
+  const ControlSpec& spec = SpecOf(id);
+  if (!handlers_ || quitRequested) throw std::logic_error("the window is not running");
+  if (!spec.handler || !Reachable(id)) throw std::logic_error("control cannot be clicked now");
+  handlers_->Raise(spec.handler);
+}
+
+void HeadlessView::Type(ControlId id, const std::string& text) {
+  if (!Reachable(id)) throw std::logic_error("control cannot be typed into now");
+  SetText(id, text);
+}
+
+const HeadlessView::ControlState& HeadlessView::State(ControlId id) const { return controls_.at(id); }
+HeadlessView::ControlState& HeadlessView::Mutable(ControlId id) { return controls_.at(id); }
+
+void HeadlessView::ShowPage(ControlId page) {
+  if (!IsPage(page)) throw std::logic_error("not a page");
+  activePage_ = page;
+  pagesShown.push_back(page);
+}
+
+void HeadlessView::SetText(ControlId id, const std::string& text) {
+  ControlState& state = Mutable(id);
+  if (state.text == text) return;
+  state.text = text;
+  const ControlSpec& spec = SpecOf(id);
+  if (spec.kind == ControlKind::Edit && spec.handler && handlers_) handlers_->Raise(spec.handler);
+}
+
+std::string HeadlessView::Text(ControlId id) const { return State(id).text; }
+void HeadlessView::SetEnabled(ControlId id, bool enabled) { Mutable(id).enabled = enabled; }
+void HeadlessView::SetVisible(ControlId id, bool visible) { Mutable(id).visible = visible; }
+bool HeadlessView::Checked(ControlId id) const { return State(id).checked; }
+void HeadlessView::SetPicture(ControlId id, const Bitmap& picture) { Mutable(id).picture = picture; }
+void HeadlessView::SetRichText(ControlId id, std::string_view bytes) { Mutable(id).richText = bytes; }
+void HeadlessView::SetGaugeMax(ControlId id, int maximum) { Mutable(id).gaugeMax = maximum; }
+void HeadlessView::SetGaugeProgress(ControlId id, int progress) { Mutable(id).gaugeProgress = progress; }
+
+void HeadlessView::AssignButtonImages() {
+  for (const ControlSpec& spec : FormControls())
+    if (spec.kind == ControlKind::ImageButton) Mutable(spec.id).image = spec.image;
+}
+
+DialogButton HeadlessView::ShowDialog(const MessageDialog& dialog) {
+  if (answers.empty()) throw std::logic_error("no answer scripted for: " + dialog.text);
+  DialogButton answer = answers.front();
+  if (std::ranges::find(dialog.buttons, answer) == dialog.buttons.end())
+    throw std::logic_error("scripted answer is not a button of: " + dialog.text);
+  answers.pop_front();
+  dialogs.push_back({dialog, answer});
+  return answer;
+}
+
+void HeadlessView::ShowPlainMessage(const std::string& text) { plainMessages.push_back(text); }
+void HeadlessView::ShowGeneralError(const std::string& text) { generalErrors.push_back(text); }
+void HeadlessView::RequestQuit() { quitRequested = true; }
+
+}  // namespace varnel

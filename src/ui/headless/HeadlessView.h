@@ -1,0 +1,82 @@
+#pragma once
+// A window without a screen, for tests. It is built from the same form table
+// as the real window, raises the same events through the same handlers,
+// records what a user would see (pages, texts, gauges, pictures, every box
+// shown) and answers the typed message boxes from a script.
+//
+// Driving it the way no user could (clicking a control that is not on the
+// shown page, disabled or hidden, or after the program was asked to end;
+// a box nobody scripted an answer for) throws std::logic_error, so a test
+// cannot pass through a flow the real window would not allow.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/WizardView.h"
+
+namespace varnel {
+
+class HeadlessView : public WizardView {
+ public:
+  struct ControlState {
+    std::string text;
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;
+    int gaugeMax = 100;
+    int gaugeProgress = 0;
+    int image = -1;  // the button image shown, -1 before images are assigned
+    Bitmap picture;
+    std::string richText;
+  };
+  struct ShownDialog {
+    MessageDialog dialog;
+    DialogButton answer;
+  };
+
+  HeadlessView();
+
+  // Runs the window's creation event with these handlers.
+  void Create(FormHandlers& handlers);
+  void Click(ControlId id);
+  // What the user typing into an edit box amounts to.
+  void Type(ControlId id, const std::string& text);
+
+  std::deque<DialogButton> answers;  // the script for typed boxes
+  std::vector<ShownDialog> dialogs;
+  std::vector<std::string> plainMessages;
+  std::vector<std::string> generalErrors;
+  std::vector<ControlId> pagesShown;
+  bool quitRequested = false;
+
+  const ControlState& State(ControlId id) const;
+
+  void ShowPage(ControlId page) override;
+  ControlId ActivePage() const override { return activePage_; }
+  void SetText(ControlId id, const std::string& text) override;
+  std::string Text(ControlId id) const override;
+  void SetEnabled(ControlId id, bool enabled) override;
+  void SetVisible(ControlId id, bool visible) override;
+  bool Checked(ControlId id) const override;
+  void SetPicture(ControlId id, const Bitmap& picture) override;
+  void SetRichText(ControlId id, std::string_view bytes) override;
+  void SetGaugeMax(ControlId id, int maximum) override;
+  void SetGaugeProgress(ControlId id, int progress) override;
+  void AssignButtonImages() override;
+  DialogButton ShowDialog(const MessageDialog& dialog) override;
+  void ShowPlainMessage(const std::string& text) override;
+  void ShowGeneralError(const std::string& text) override;
+  void RequestQuit() override;
+
+ private:
+  ControlState& Mutable(ControlId id);
+  bool Reachable(ControlId id) const;
+
+  std::map<ControlId, ControlState> controls_;
+  ControlId activePage_;
+  FormHandlers* handlers_ = nullptr;
+};
+
+}  // namespace varnel

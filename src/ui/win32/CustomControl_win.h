@@ -1,0 +1,46 @@
+#pragma once
+// The thin wrapper behind the window's own control classes: one static window
+// procedure creates the control's object when the window is created, keeps
+// it with the window, forwards every message to its Handle member and
+// deletes it when the window goes. Handle members must not throw.
+
+#include <windows.h>
+
+#include <new>
+
+namespace varnel::win32 {
+
+template <class Control>
+Control* ControlOf(HWND window) {
+  return reinterpret_cast<Control*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+template <class Control>
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Control* control = ControlOf<Control>(window);
+  if (message == WM_NCCREATE) {
+    control = new (std::nothrow) Control(window);
+    if (!control) return FALSE;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  }
+  if (!control) return DefWindowProcA(window, message, wParam, lParam);
+  const LRESULT result = control->Handle(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    delete control;
+  }
+  return result;
+}
+
+template <class Control>
+void RegisterControlClass(HINSTANCE instance, const char* className) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = ControlProc<Control>;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = className;
+  RegisterClassExA(&windowClass);
+}
+
+}  // namespace varnel::win32

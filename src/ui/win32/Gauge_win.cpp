@@ -1,0 +1,74 @@
+#include "ui/win32/Gauge_win.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/GaugeText.h"
+#include "ui/win32/CustomControl_win.h"
+#include "ui/win32/Gdi_win.h"
+
+namespace varnel::win32 {
+
+namespace {
+
+constexpr COLORREF kBarColour = RGB(51, 160, 226);
+
+class Gauge {
+ public:
+  explicit Gauge(HWND window) : window_(window) {}
+
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_ERASEBKGND: return 1;
+      case WM_PAINT: Paint(); return 0;
+      case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+  }
+
+  void SetMax(int maximum) { Update(maximum_, maximum); }
+  void SetProgress(int progress) { Update(progress_, progress); }
+
+ private:
+  void Update(int& field, int value) {
+    if (field == value) return;
+    field = value;
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+  }
+
+  void Paint() {
+    PaintScope paint(window_);
+    HDC dc = paint.Dc();
+    RECT client;
+    GetClientRect(window_, &client);
+    FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT inside{1, 1, client.right - 1, client.bottom - 1};
+    FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
+    const int percent = GaugePercent(progress_, maximum_);
+    const int filled = (inside.bottom - inside.top) * percent / 100;
+    RECT bar{inside.left, inside.bottom - filled, inside.right, inside.bottom};
+    Brush barBrush(CreateSolidBrush(kBarColour));
+    FillRect(dc, &bar, barBrush.Get());
+    const std::string text = GaugeText(progress_, maximum_);
+    Selection font(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+
+  HWND window_;
+  HFONT font_ = nullptr;
+  int maximum_ = 100;
+  int progress_ = 0;
+};
+
+}  // namespace
+
+void RegisterGaugeClass(HINSTANCE instance) { RegisterControlClass<Gauge>(instance, kGaugeClass); }
+void SetGaugeMax(HWND gauge, int maximum) { ControlOf<Gauge>(gauge)->SetMax(maximum); }
+void SetGaugeProgress(HWND gauge, int progress) { ControlOf<Gauge>(gauge)->SetProgress(progress); }
+
+}  // namespace varnel::win32

@@ -1,0 +1,256 @@
+#include "ui/win32/WizardWindow_win.h"
+
+#include <commctrl.h>
+
+#include "ui/ButtonArt.h"
+#include "ui/win32/Container_win.h"
+#include "ui/win32/Gauge_win.h"
+#include "ui/win32/ImageButton_win.h"
+#include "ui/win32/MessageBoxes_win.h"
+#include "ui/win32/Picture_win.h"
+#include "ui/win32/RichViewer_win.h"
+
+namespace varnel::win32 {
+
+namespace {
+
+constexpr const char* kWindowClass = "TfrmInstall";
+constexpr int kProgramIconId = 1;
+
+// "MS Sans Serif", 8 point at 96 DPI: an 11-pixel character height.
+Font MakeFont(int weight) {
+  return Font(CreateFontA(-11, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
+}
+
+Rgb FaceColour() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  return {GetRValue(face), GetGValue(face), GetBValue(face)};
+}
+
+bool IsBevel(ControlKind kind) { return kind == ControlKind::RaisedBevel || kind == ControlKind::LoweredBevel; }
+
+}  // namespace
+
+WizardWindow::WizardWindow() : font_(MakeFont(FW_NORMAL)), boldFont_(MakeFont(FW_BOLD)) {}
+
+WizardWindow::~WizardWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+bool WizardWindow::Create(FormHandlers& handlers) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  RegisterContainerClass(instance);
+  RegisterPictureClass(instance);
+  RegisterGaugeClass(instance);
+  RegisterImageButtonClass(instance);
+  LoadRichEditLibrary();
+
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExA(&windowClass);
+
+  // No border and no caption: the window is exactly its client area.
+  window_ = CreateWindowExA(WS_EX_APPWINDOW, kWindowClass, kFormCaption, WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                            kClientWidth, kClientHeight, nullptr, nullptr, instance, this);
+  if (!window_) return false;
+  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                             0, 0, window_, nullptr, instance, nullptr);
+  CreateControls();
+  handlers_ = &handlers;
+  handlers.Raise(&FormHandlers::FormCreate);
+  return true;
+}
+
+void WizardWindow::Show() {
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(window_, SW_SHOW);
+  UpdateWindow(window_);
+  SetFocus(Control(ControlId::panIcon));
+}
+
+LRESULT CALLBACK WizardWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<WizardWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<WizardWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(window, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (HandleContainerMessage(window_, ControlId::frmInstall, message, wParam, result)) return result;
+  switch (message) {
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_DESTROY:
+      SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+// Raises the event the form table binds to the control that sent the command.
+void WizardWindow::OnCommand(int id, int notification) {
+  const ControlSpec* spec = FindSpec(id);
+  if (!spec || !spec->handler || !handlers_) return;
+  const bool clicked = notification == BN_CLICKED &&
+                       (spec->kind == ControlKind::ImageButton || spec->kind == ControlKind::TextButton);
+  const bool edited = notification == EN_CHANGE && spec->kind == ControlKind::Edit;
+  if (clicked || edited) handlers_->Raise(spec->handler);
+}
+
+void WizardWindow::CreateControls() {
+  controls_[ControlId::frmInstall] = window_;
+  for (const ControlSpec& spec : FormControls()) {
+    if (IsBevel(spec.kind)) continue;
+    if (HWND control = CreateControl(spec, Control(spec.parent))) controls_[spec.id] = control;
+  }
+}
+
+HWND WizardWindow::CreateControl(const ControlSpec& spec, HWND parent) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  const int id = static_cast<int>(spec.id);
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (!(spec.flags & kHidden) && spec.kind != ControlKind::Page) style |= WS_VISIBLE;
+  if (spec.flags & kDisabled) style |= WS_DISABLED;
+  auto make = [&](const char* className, DWORD extraStyle, DWORD exStyle = 0, int height = -1) {
+    HWND control = CreateWindowExA(exStyle, className, spec.text, style | extraStyle, spec.x, spec.y, spec.width,
+                                   height < 0 ? spec.height : height, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    HFONT font = spec.kind == ControlKind::BoldLabel ? boldFont_.Get() : font_.Get();
+    if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+  };
+  switch (spec.kind) {
+    case ControlKind::RaisedBevel:
+    case ControlKind::LoweredBevel: return nullptr;
+    case ControlKind::Panel:
+    case ControlKind::IconFrame:
+    case ControlKind::PageArea:
+    case ControlKind::PageContainer:
+    case ControlKind::Page: return make(kContainerClass, WS_CLIPCHILDREN);
+    case ControlKind::StretchPicture:
+    case ControlKind::Picture: {
+      HWND picture = make(kPictureClass, 0);
+      const bool onBlack = spec.parent == ControlId::panIcon;
+      if (picture)
+        SetPictureMode(picture, spec.kind == ControlKind::StretchPicture,
+                       onBlack ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNFACE));
+      return picture;
+    }
+    case ControlKind::Label:
+    case ControlKind::BoldLabel: return make("STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+    case ControlKind::WrapLabel: return make("STATIC", SS_LEFT | SS_NOPREFIX);
+    case ControlKind::ImageButton:
+    case ControlKind::TextButton: {
+      HWND button = make(kImageButtonClass, 0);
+      if (button && *spec.hint) AddTooltip(button, spec.hint);
+      return button;
+    }
+    case ControlKind::AboutViewer: return CreateAboutViewer(parent, id, spec.x, spec.y, spec.width, spec.height);
+    case ControlKind::LicenceViewer:
+      return CreateLicenceViewer(parent, id, spec.x, spec.y, spec.width, spec.height);
+    case ControlKind::Gauge: {
+      HWND gauge = make(kGaugeClass, 0);
+      if (gauge) win32::SetGaugeProgress(gauge, spec.value);
+      return gauge;
+    }
+    case ControlKind::CheckBox: {
+      HWND box = make("BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP);
+      SendMessageA(box, BM_SETCHECK, (spec.flags & kChecked) ? BST_CHECKED : BST_UNCHECKED, 0);
+      return box;
+    }
+    case ControlKind::Edit: return make("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    case ControlKind::DriveSelector: return make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 200);
+    case ControlKind::FolderList:
+      return make("LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+  }
+  return nullptr;
+}
+
+void WizardWindow::AddTooltip(HWND control, const char* hint) {
+  TTTOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<char*>(hint);
+  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HWND WizardWindow::Control(ControlId id) const {
+  auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+void WizardWindow::ShowPage(ControlId page) {
+  activePage_ = page;
+  for (ControlId each : kPages)
+    if (each != page) ShowWindow(Control(each), SW_HIDE);
+  ShowWindow(Control(page), SW_SHOW);
+}
+
+void WizardWindow::SetText(ControlId id, const std::string& text) {
+  // Like the edit's own text property, an unchanged text raises no change event.
+  if (Text(id) == text) return;
+  SetWindowTextA(Control(id), text.c_str());
+}
+
+std::string WizardWindow::Text(ControlId id) const {
+  HWND control = Control(id);
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void WizardWindow::SetEnabled(ControlId id, bool enabled) { EnableWindow(Control(id), enabled); }
+
+// A panel that is shown goes on top of its siblings: the chooser covers the
+// Choose button it shares a corner with.
+void WizardWindow::SetVisible(ControlId id, bool visible) {
+  HWND control = Control(id);
+  if (visible) SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowWindow(control, visible ? SW_SHOW : SW_HIDE);
+}
+
+bool WizardWindow::Checked(ControlId id) const {
+  return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void WizardWindow::SetPicture(ControlId id, const Bitmap& picture) { SetPictureBitmap(Control(id), picture); }
+void WizardWindow::SetRichText(ControlId id, std::string_view bytes) { LoadRichText(Control(id), bytes); }
+void WizardWindow::SetGaugeMax(ControlId id, int maximum) { win32::SetGaugeMax(Control(id), maximum); }
+void WizardWindow::SetGaugeProgress(ControlId id, int progress) { win32::SetGaugeProgress(Control(id), progress); }
+
+void WizardWindow::AssignButtonImages() {
+  images_.clear();
+  greyedImages_.clear();
+  for (int index = 0; index < kButtonImageCount; ++index) {
+    images_.push_back(MakeDib(ButtonImage(index, FaceColour())));
+    greyedImages_.push_back(MakeDib(GreyedButtonImage(index, FaceColour())));
+  }
+  for (const ControlSpec& spec : FormControls())
+    if (spec.kind == ControlKind::ImageButton)
+      SetButtonImages(Control(spec.id), images_[spec.image].Get(), greyedImages_[spec.image].Get());
+}
+
+DialogButton WizardWindow::ShowDialog(const MessageDialog& dialog) {
+  return RunMessageDialog(window_, font_.Get(), dialog);
+}
+
+void WizardWindow::ShowPlainMessage(const std::string& text) { ShowPlainBox(window_, text); }
+void WizardWindow::ShowGeneralError(const std::string& text) { ShowErrorBox(window_, text); }
+void WizardWindow::RequestQuit() { PostQuitMessage(0); }
+
+}  // namespace varnel::win32

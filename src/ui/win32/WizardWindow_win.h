@@ -1,0 +1,66 @@
+#pragma once
+// The real wizard window: borderless, 596 x 317 pixels, centred, built from
+// the form table, raising the form's events through FormHandlers::Raise.
+
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "ui/WizardView.h"
+#include "ui/win32/Gdi_win.h"
+
+namespace varnel::win32 {
+
+class WizardWindow final : public WizardView {
+ public:
+  WizardWindow();
+  ~WizardWindow() override;
+  WizardWindow(const WizardWindow&) = delete;
+  WizardWindow& operator=(const WizardWindow&) = delete;
+
+  // Creates the window and its controls, still hidden, then raises the
+  // creation event. Returns false when the window cannot be created.
+  bool Create(FormHandlers& handlers);
+  // Centres and shows the window, the focus on the icon frame.
+  void Show();
+  HWND Handle() const { return window_; }
+
+  void ShowPage(ControlId page) override;
+  ControlId ActivePage() const override { return activePage_; }
+  void SetText(ControlId id, const std::string& text) override;
+  std::string Text(ControlId id) const override;
+  void SetEnabled(ControlId id, bool enabled) override;
+  void SetVisible(ControlId id, bool visible) override;
+  bool Checked(ControlId id) const override;
+  void SetPicture(ControlId id, const Bitmap& picture) override;
+  void SetRichText(ControlId id, std::string_view bytes) override;
+  void SetGaugeMax(ControlId id, int maximum) override;
+  void SetGaugeProgress(ControlId id, int progress) override;
+  void AssignButtonImages() override;
+  DialogButton ShowDialog(const MessageDialog& dialog) override;
+  void ShowPlainMessage(const std::string& text) override;
+  void ShowGeneralError(const std::string& text) override;
+  void RequestQuit() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id, int notification);
+  void CreateControls();
+  HWND CreateControl(const ControlSpec& spec, HWND parent);
+  void AddTooltip(HWND control, const char* hint);
+  HWND Control(ControlId id) const;
+
+  HWND window_ = nullptr;
+  HWND tooltip_ = nullptr;
+  FormHandlers* handlers_ = nullptr;
+  ControlId activePage_ = ControlId::tabFolder;
+  std::map<ControlId, HWND> controls_;
+  Font font_;
+  Font boldFont_;
+  std::vector<BitmapHandle> images_;
+  std::vector<BitmapHandle> greyedImages_;
+};
+
+}  // namespace varnel::win32
