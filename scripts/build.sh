@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the trees under build/: native (core, varnel, unit
 # tests, benchmarks), win32 (stub, Win32 tests) and, unless "--no-sanitize" is
-# given, asan (the native suite with AddressSanitizer and UBSan).
+# given, asan (the native suite with AddressSanitizer and UBSan) and fuzz (the
+# package fuzzer, with clang).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
@@ -18,4 +19,5 @@ configure win32 -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/m
   -DVARNEL_HOST_BUILD="$build/native"
 if [ "${1:-}" != "--no-sanitize" ]; then
   configure asan -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON
+  CC=clang CXX=clang++ configure fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_FUZZ=ON
 fi

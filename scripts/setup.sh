@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-i686 libz-mingw-w64-dev
   wine wine32:i386 xvfb xdotool x11-utils imagemagick
   googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
+  clang libclang-rt-14-dev
   liblnk-utils dpkg-dev
 )
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test from a fresh clone: installs what is missing, builds the
-# native, Win32 and sanitizer trees, then runs the native suite, the same suite
-# under ASan+UBSan, and the Win32 suite under Wine on a virtual display.
+# native, Win32, sanitizer and fuzzer trees, then runs the native suite, the
+# same suite under ASan+UBSan, a bounded fuzzing run over the package reader,
+# and the Win32 suite under Wine on a virtual display.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
@@ -27,6 +28,7 @@ run_suite() {  # NAME CTEST_ARGS...
 
 run_suite native ctest --test-dir "$build/native" --output-on-failure -j2
 run_suite asan ctest --test-dir "$build/asan" --output-on-failure -j2
+run_suite fuzz ctest --test-dir "$build/fuzz" --output-on-failure
 run_suite win32 "$root/scripts/with-display.sh" ctest --test-dir "$build/win32" --output-on-failure
 wineserver -k 2>/dev/null || true
 

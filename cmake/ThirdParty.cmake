@@ -1,0 +1,17 @@
+# Third-party libraries: zlib and libjpeg, from the system natively and from
+# the mingw sysroot / our cross-built libjpeg-turbo for Win32.
+if(WIN32)
+  add_library(varnel_jpeg STATIC IMPORTED GLOBAL)
+  set_target_properties(varnel_jpeg PROPERTIES
+    IMPORTED_LOCATION "${VARNEL_JPEG_PREFIX}/lib/libjpeg.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${VARNEL_JPEG_PREFIX}/include")
+  add_library(varnel_zlib INTERFACE)
+  target_link_libraries(varnel_zlib INTERFACE /usr/i686-w64-mingw32/lib/libz.a)
+else()
+  find_package(ZLIB REQUIRED)
+  find_package(JPEG REQUIRED)
+  add_library(varnel_jpeg INTERFACE)
+  target_link_libraries(varnel_jpeg INTERFACE JPEG::JPEG)
+  add_library(varnel_zlib INTERFACE)
+  target_link_libraries(varnel_zlib INTERFACE ZLIB::ZLIB)
+endif()
