@@ -114,7 +114,11 @@ void WizardWindow::CreateControls() {
   controls_[ControlId::frmInstall] = window_;
   for (const ControlSpec& spec : FormControls()) {
     if (IsBevel(spec.kind)) continue;
-    if (HWND control = CreateControl(spec, Control(spec.parent))) controls_[spec.id] = control;
+    HWND control = CreateControl(spec, Control(spec.parent));
+    if (!control) continue;
+    HFONT font = spec.kind == ControlKind::BoldLabel ? boldFont_.Get() : font_.Get();
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    controls_[spec.id] = control;
   }
 }
 
@@ -125,12 +129,9 @@ HWND WizardWindow::CreateControl(const ControlSpec& spec, HWND parent) {
   if (!(spec.flags & kHidden) && spec.kind != ControlKind::Page) style |= WS_VISIBLE;
   if (spec.flags & kDisabled) style |= WS_DISABLED;
   auto make = [&](const char* className, DWORD extraStyle, DWORD exStyle = 0, int height = -1) {
-    HWND control = CreateWindowExA(exStyle, className, spec.text, style | extraStyle, spec.x, spec.y, spec.width,
-                                   height < 0 ? spec.height : height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    HFONT font = spec.kind == ControlKind::BoldLabel ? boldFont_.Get() : font_.Get();
-    if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
+    return CreateWindowExA(exStyle, className, spec.text, style | extraStyle, spec.x, spec.y, spec.width,
+                           height < 0 ? spec.height : height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
   switch (spec.kind) {
     case ControlKind::RaisedBevel:

@@ -1,0 +1,115 @@
+// Reads the state of a running wizard for the end-to-end script: where a
+// window or control is on the screen, whether it is visible, and its text.
+// It only looks; the script clicks with real X mouse events.
+//
+//   probe window TITLE            -> x y width height visible
+//   probe control TITLE NAME      -> x y width height visible   (NAME: a form control)
+//   probe text TITLE NAME         -> the control's text
+//   probe child TITLE CAPTION     -> x y width height visible   (first child with that text)
+//   probe texts TITLE             -> the texts of every child window, one a line
+// Exits 1 when the window or control is not there.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ui/FormLayout.h"
+
+namespace {
+
+using varnel::ControlId;
+
+struct Named {
+  const char* name;
+  ControlId id;
+};
+
+#define NAMED(id) {#id, ControlId::id}
+const Named kControls[] = {
+    NAMED(imgSplash), NAMED(imgIcon), NAMED(labTitle), NAMED(labCompany),
+    NAMED(tabIntro), NAMED(tabLicense), NAMED(tabFolder), NAMED(tabInstalling),
+    NAMED(tabInstalled), NAMED(tabUninstall), NAMED(tabUninstalled),
+    NAMED(richAbout), NAMED(labWelcome), NAMED(Label11), NAMED(btnShowLicense), NAMED(btnExit),
+    NAMED(Label8), NAMED(richLicense), NAMED(btnAccept), NAMED(btnExit2),
+    NAMED(Label4), NAMED(btnChoose), NAMED(panChoose), NAMED(edtFolder), NAMED(Label1), NAMED(labInstallTo),
+    NAMED(btnGoInstall), NAMED(btnExit3),
+    NAMED(Label5), NAMED(mtrProgress), NAMED(labInstallingFile), NAMED(btnExit4),
+    NAMED(Label7), NAMED(chkRunProgram), NAMED(Gauge1), NAMED(btnComplete),
+    NAMED(labUninstall), NAMED(Label2), NAMED(btnUninstall), NAMED(btnCancel),
+    NAMED(labUninstall2), NAMED(labTraces), NAMED(mtrUninstall), NAMED(btnUninstallExit),
+};
+#undef NAMED
+
+std::string TextOf(HWND window) {
+  char text[4096];
+  const LRESULT length = SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return std::string(text, static_cast<size_t>(length));
+}
+
+struct Search {
+  int id = 0;
+  const char* caption = nullptr;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK Match(HWND child, LPARAM cookie) {
+  Search& search = *reinterpret_cast<Search*>(cookie);
+  const bool hit = search.caption ? TextOf(child) == search.caption : GetDlgCtrlID(child) == search.id;
+  if (hit) search.found = child;
+  return !hit;
+}
+
+BOOL CALLBACK PrintText(HWND child, LPARAM) {
+  std::printf("%s\n", TextOf(child).c_str());
+  return TRUE;
+}
+
+int PrintPlace(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  std::printf("%ld %ld %ld %ld %d\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+              IsWindowVisible(window) ? 1 : 0);
+  return 0;
+}
+
+HWND FindControl(HWND top, const char* name) {
+  for (const Named& control : kControls) {
+    if (std::strcmp(control.name, name) != 0) continue;
+    Search search;
+    search.id = static_cast<int>(control.id);
+    EnumChildWindows(top, Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::string command = argv[1];
+  HWND top = FindWindowA(nullptr, argv[2]);
+  if (!top) return 1;
+  if (command == "window") return PrintPlace(top);
+  if (command == "texts") {
+    EnumChildWindows(top, PrintText, 0);
+    return 0;
+  }
+  if (argc < 4) return 2;
+  if (command == "child") {
+    Search search;
+    search.caption = argv[3];
+    EnumChildWindows(top, Match, reinterpret_cast<LPARAM>(&search));
+    return search.found ? PrintPlace(search.found) : 1;
+  }
+  HWND control = FindControl(top, argv[3]);
+  if (!control) return 1;
+  if (command == "control") return PrintPlace(control);
+  if (command == "text") {
+    std::printf("%s", TextOf(control).c_str());
+    return 0;
+  }
+  return 2;
+}
