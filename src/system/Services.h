@@ -1,0 +1,196 @@
+#pragma once
+// The platform services. Every registry access, shell call, launch, folder
+// operation and every creating or opening of a file goes through one Services
+// object, so the install and uninstall logic never sees the platform: the stub
+// hands it the Win32 implementation (win32/), native tests a sandbox
+// (sandbox/). Texts are bytes in the ANSI code page; paths are Windows paths
+// with "\" as separator, joined as text and never normalised.
+//
+// Shared rules (which root is tried first, what is raised and what is
+// swallowed) are written once here; the implementations supply the small
+// platform steps underneath.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/PathText.h"
+
+namespace varnel {
+
+enum class RegistryRoot { Machine, User };  // HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER
+
+// Registry value types, numbered as the platform numbers them.
+namespace registry_type {
+inline constexpr uint32_t String = 1;        // REG_SZ
+inline constexpr uint32_t ExpandString = 2;  // REG_EXPAND_SZ
+inline constexpr uint32_t Binary = 3;        // REG_BINARY
+inline constexpr uint32_t Dword = 4;         // REG_DWORD
+}  // namespace registry_type
+
+// Show commands for ShellRun, numbered as the platform numbers them.
+namespace show_command {
+inline constexpr int Normal = 1;     // SW_SHOWNORMAL
+inline constexpr int Minimized = 2;  // SW_SHOWMINIMIZED
+}  // namespace show_command
+
+// ShellRun's file and parameters each fit a buffer of this many characters
+// plus a NUL; longer texts are refused rather than cut, since a cut path
+// would start some other file.
+inline constexpr std::size_t kShellRunTextLimit = 1024;
+
+// An open file; closed when the object goes. Offsets are 64-bit so files of
+// several GiB stream through a 32-bit process.
+class File {
+ public:
+  virtual ~File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Up to `count` bytes from the position; fewer only at the end of the file.
+  // Raises FileReadError when the platform fails the read.
+  virtual std::size_t Read(void* buffer, std::size_t count) = 0;
+  // All `count` bytes at the position, or raises StreamWriteError (some may
+  // have been written).
+  virtual void Write(const void* buffer, std::size_t count) = 0;
+  // Any position is accepted; reads past the end deliver nothing, writes
+  // there extend the file.
+  virtual void Seek(uint64_t position) = 0;
+  virtual uint64_t Size() = 0;
+
+ protected:
+  File() = default;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  // --- Shortcuts ---
+  // Writes a shortcut to `targetPath` with the description as its comment and
+  // FolderPart(targetPath) as its working folder. A shortcut that cannot be
+  // saved (missing folder, no right to write) is silently absent. Raises a
+  // ServiceError when the shell's link object cannot be created, and
+  // InterfaceNotSupported when it lacks one of its interfaces.
+  // The path is ANSI text; the implementation converts it for the save.
+  virtual void CreateShellLink(std::string_view description, std::string_view shortcutPath,
+                               std::string_view targetPath) = 0;
+
+  // --- Registry ---
+  // A text value, machine root first (key opened with full access, so a user
+  // without write rights there falls through), then the user root, which is
+  // tried only when the machine gave the empty text. Missing keys and values
+  // give the empty text; raises InvalidDataType (at once, on either root) and
+  // FailedToGetData. REG_EXPAND_SZ comes back unexpanded, text up to its NUL.
+  std::string ReadShellFolder(std::string_view keyPath, std::string_view valueName);
+  // The same, with the key opened read-only on both roots.
+  std::string ReadWindowsValue(std::string_view keyPath, std::string_view valueName);
+  // REG_SZ below the machine root, creating the key and its parents. Raises
+  // FailedToSetData when the key cannot be created or the write is refused.
+  virtual void WriteMachineString(std::string_view keyPath, std::string_view valueName,
+                                  std::string_view text) = 0;
+  // Deletes the key below the machine root with everything under it, deepest
+  // first. Reports nothing; a missing key is no error.
+  virtual void DeleteMachineKey(std::string_view keyPath) = 0;
+
+  // --- Launching ---
+  // Starts the file with its default action, the wizard window as owner, no
+  // working folder (it inherits the current folder). True when the platform
+  // reports success; false otherwise and for texts over kShellRunTextLimit.
+  // Raises nothing.
+  bool ShellRun(std::string_view file, std::string_view parameters, int showCommand);
+
+  // --- Folders and files ---
+  // Appends folder + "\" + name for every entry except "." and ".." and except
+  // entries with attribute bit 8; sub-folders, hidden and system entries are
+  // listed like files. The folder is used as passed; the list is not cleared.
+  // PumpMessages runs once per entry the platform returns, before the entry
+  // is tested. A missing or unreadable folder adds nothing and raises nothing.
+  void ListFolderFiles(std::string_view folder, std::vector<std::string>& list);
+  virtual bool FolderExists(std::string_view path) = 0;
+  // An existing entry that is not a folder.
+  virtual bool FileExists(std::string_view path) = 0;
+  // One folder whose parent exists; false on any failure (also when it exists).
+  virtual bool CreateFolder(std::string_view path) = 0;
+  // Every missing folder along the path; false when a creation failed.
+  // Raises UnableToCreateDirectory for an empty path.
+  bool ForceFolders(std::string_view path);
+  virtual bool RemoveFile(std::string_view path) = 0;
+  // One empty folder.
+  virtual bool RemoveFolder(std::string_view path) = 0;
+
+  // The process's current folder, which launched programs inherit and
+  // relative paths start from.
+  virtual std::string CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(std::string_view path) = 0;
+
+  // Dispatches every waiting window message, then returns; other event
+  // handlers may run inside. A quit request found here is kept for the main
+  // message loop, which ends the program.
+  virtual void PumpMessages() = 0;
+
+  // --- Path texts, with this platform's ANSI code page ---
+  std::string FolderPart(std::string_view path) const;
+  std::string FileNamePart(std::string_view path) const;
+
+  // --- File contents ---
+  // The running executable's full path.
+  virtual std::string ExecutablePath() = 0;
+  // An existing file for reading, all other readers and writers allowed.
+  // Raises FileOpenError.
+  virtual std::unique_ptr<File> OpenForReading(std::string_view path) = 0;
+  // A file created anew (an existing one is replaced), read/write, not
+  // shared, normal attributes. Raises FileCreateError.
+  virtual std::unique_ptr<File> CreateNewFile(std::string_view path) = 0;
+  // The whole file replaced by `bytes` (the install log, the removal batch).
+  // Raises FileCreateError or StreamWriteError.
+  void WriteWholeFile(std::string_view path, std::string_view bytes);
+  // The whole file's bytes. Raises FileOpenError or FileReadError.
+  std::string ReadWholeFile(std::string_view path);
+
+  // --- Types of the platform steps the implementations supply ---
+  enum class KeyAccess { Full, ReadOnly };
+  struct FolderEntry {
+    std::string name;
+    uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits
+  };
+  class FolderEnumeration {
+   public:
+    virtual ~FolderEnumeration() = default;
+    // The next entry, or false when there are no more.
+    virtual bool Next(FolderEntry& entry) = 0;
+  };
+
+ protected:
+  Services() = default;
+
+  // Which bytes of the ANSI code page lead a double-byte character.
+  virtual LeadByteTest AnsiLeadBytes() const = 0;
+
+  // One text value under one root, the key opened with `access`: the empty
+  // text when the key cannot be opened or the value is missing or empty;
+  // raises like TextOfValue or FailedToGetData.
+  virtual std::string ReadRootText(RegistryRoot root, KeyAccess access, std::string_view keyPath,
+                                   std::string_view valueName) = 0;
+  // The text of a value read as `type` and `data`: empty for no data, the
+  // bytes up to the first NUL for REG_SZ and REG_EXPAND_SZ, InvalidDataType
+  // for any other type.
+  static std::string TextOfValue(std::string_view valueName, uint32_t type, std::string_view data);
+
+  // ShellRun's platform call, with texts within the limit.
+  virtual bool Launch(const std::string& file, const std::string& parameters, int showCommand) = 0;
+
+  // The entries of folder + "\*.*" of every kind, "." and ".." included where
+  // the platform returns them; nullptr when the enumeration cannot start.
+  virtual std::unique_ptr<FolderEnumeration> EnumerateFolder(const std::string& folder) = 0;
+
+ private:
+  std::string ReadMachineThenUser(KeyAccess access, std::string_view keyPath, std::string_view valueName);
+};
+
+}  // namespace varnel

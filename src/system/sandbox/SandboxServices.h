@@ -1,0 +1,167 @@
+#pragma once
+// The platform services without Windows, for native tests: drive letters are
+// folders under a host root chosen by the caller (C: is root/C), Windows paths
+// are looked up without regard to letter case, both registry roots live in
+// memory, shortcuts are small text records, launches are recorded, and
+// PumpMessages calls a hook through which a test runs nested events.
+//
+// Beyond the shared promises it models what the logic runs into on Windows:
+// a file created anew is not shared until it is closed, the running
+// executable can be read but neither written nor deleted, read-only files
+// refuse to be replaced or deleted, a user may lack write rights on the
+// machine root, and a disk can fill up.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/Services.h"
+
+namespace varnel {
+
+class SandboxServices final : public Services {
+ public:
+  // Maps drive C: to root/C, creating that folder when it is missing.
+  explicit SandboxServices(std::filesystem::path root);
+  ~SandboxServices() override;
+
+  // --- Drives and paths ---
+  // Maps letter: to root/<LETTER>, creating that folder when it is missing.
+  void AddDrive(char letter);
+  // Where a Windows path lives on the host, resolved against the current
+  // folder and, component by component, against existing names without regard
+  // to case. Throws std::invalid_argument for a path on no mapped drive.
+  std::filesystem::path HostPath(std::string_view path) const;
+
+  // --- Registry (either root) ---
+  struct RegistryValue {
+    uint32_t type = registry_type::String;
+    std::string data;  // as stored: REG_SZ text carries its NUL
+  };
+  // Creates the key and its parents; replaces a value of that name.
+  void SetValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName, uint32_t type,
+                std::string_view data);
+  // REG_SZ with its terminating NUL.
+  void SetString(RegistryRoot root, std::string_view keyPath, std::string_view valueName, std::string_view text);
+  std::optional<RegistryValue> Value(RegistryRoot root, std::string_view keyPath, std::string_view valueName) const;
+  bool KeyExists(RegistryRoot root, std::string_view keyPath) const;
+  void RemoveKeyTree(RegistryRoot root, std::string_view keyPath);
+  // A user without write rights on the machine root: opening a machine key
+  // with full access fails, so ReadShellFolder falls to the user root,
+  // WriteMachineString raises and DeleteMachineKey deletes nothing.
+  void SetMachineWriteDenied(bool denied) { machineWriteDenied_ = denied; }
+
+  // --- Shortcuts ---
+  // A shortcut file is a text record: a "[Shortcut]" line, then "Target=",
+  // "Description=" and "WorkingFolder=" lines, each ended by CR LF.
+  struct Shortcut {
+    std::string target;
+    std::string description;
+    std::string workingFolder;
+  };
+  // The record at `path`; nothing when there is no readable record.
+  std::optional<Shortcut> ReadShortcut(std::string_view path);
+  // A non-empty message makes CreateShellLink raise it, as when the shell's
+  // link object cannot be created; the empty text ends that.
+  void SetShellLinkFailure(std::string message) { shellLinkFailure_ = std::move(message); }
+
+  // --- Launches ---
+  struct LaunchRecord {
+    std::string file;
+    std::string parameters;
+    int showCommand = 0;
+    std::string currentFolder;  // the folder the program inherits
+    bool started = false;       // the file exists and its extension has a program
+  };
+  // Every ShellRun that reached the platform, in order.
+  const std::vector<LaunchRecord>& Launches() const { return launches_; }
+  // Extensions with a program, with their dot, any case (".exe", ".com",
+  // ".bat" and ".cmd" at first).
+  void SetAssociated(std::string_view extension, bool associated);
+
+  // --- Messages ---
+  // Called by every PumpMessages, to run events that arrive meanwhile.
+  void SetPumpHook(std::function<void()> hook) { pumpHook_ = std::move(hook); }
+  int PumpCount() const { return pumpCount_; }
+
+  // --- Files ---
+  // The running program: ExecutablePath gives it; it can be opened for
+  // reading but not for writing, and not deleted. The empty text: none.
+  void SetExecutable(std::string_view path);
+  void SetReadOnly(std::string_view path, bool readOnly);
+  // Bytes that writes may still add; writes past it raise StreamWriteError.
+  // Nothing: no limit.
+  void SetFreeSpace(std::optional<uint64_t> bytes);
+  // The ANSI code page's lead bytes (single-byte at first).
+  void SetLeadByteTest(LeadByteTest test) { leadBytes_ = test; }
+
+  // --- Services ---
+  void CreateShellLink(std::string_view description, std::string_view shortcutPath,
+                       std::string_view targetPath) override;
+  void WriteMachineString(std::string_view keyPath, std::string_view valueName,
+                          std::string_view text) override;
+  void DeleteMachineKey(std::string_view keyPath) override;
+  bool FolderExists(std::string_view path) override;
+  bool FileExists(std::string_view path) override;
+  bool CreateFolder(std::string_view path) override;
+  bool RemoveFile(std::string_view path) override;
+  bool RemoveFolder(std::string_view path) override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(std::string_view path) override;
+  void PumpMessages() override;
+  std::string ExecutablePath() override { return executable_; }
+  std::unique_ptr<File> OpenForReading(std::string_view path) override;
+  std::unique_ptr<File> CreateNewFile(std::string_view path) override;
+
+  // A drive letter and the names below its root, "." and ".." resolved.
+  struct WindowsPath {
+    char drive = 'C';
+    std::vector<std::string> names;
+    std::string Text() const;  // "C:\a\b"; "C:\" for the root
+  };
+  // Shared with the open files, which may outlive the services.
+  struct State;
+
+ protected:
+  LeadByteTest AnsiLeadBytes() const override { return leadBytes_; }
+  std::string ReadRootText(RegistryRoot root, KeyAccess access, std::string_view keyPath,
+                           std::string_view valueName) override;
+  bool Launch(const std::string& file, const std::string& parameters, int showCommand) override;
+  std::unique_ptr<FolderEnumeration> EnumerateFolder(const std::string& folder) override;
+
+ private:
+  struct Key {
+    std::map<std::string, std::pair<std::string, RegistryValue>> values;  // by lower-case name
+  };
+  using Hive = std::map<std::string, Key>;  // by lower-case key path
+
+  std::optional<WindowsPath> Parse(std::string_view path) const;
+  std::filesystem::path Host(const WindowsPath& path) const;
+  std::optional<std::filesystem::path> HostOf(std::string_view path) const;
+  Hive& HiveOf(RegistryRoot root) { return root == RegistryRoot::Machine ? machine_ : user_; }
+  const Hive& HiveOf(RegistryRoot root) const { return root == RegistryRoot::Machine ? machine_ : user_; }
+
+  std::filesystem::path root_;
+  std::set<char> drives_;
+  WindowsPath current_;
+  Hive machine_;
+  Hive user_;
+  bool machineWriteDenied_ = false;
+  std::string shellLinkFailure_;
+  std::vector<LaunchRecord> launches_;
+  std::set<std::string> associated_;
+  std::function<void()> pumpHook_;
+  int pumpCount_ = 0;
+  std::string executable_;
+  LeadByteTest leadBytes_ = SingleByteCodePage;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace varnel

@@ -1,0 +1,325 @@
+#include "system/win32/Services_win.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "system/Errors.h"
+#include "system/win32/Handles_win.h"
+
+namespace varnel {
+namespace {
+
+using win32::ComPtr;
+using win32::FileHandle;
+using win32::FindHandle;
+using win32::RegKey;
+
+// Largest piece handed to one ReadFile or WriteFile call.
+constexpr std::size_t kIoChunk = std::size_t{1} << 30;
+
+HKEY RootKey(RegistryRoot root) {
+  return root == RegistryRoot::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+
+// The path as GetFullPathNameA expands it; the path itself when it cannot.
+std::string FullPath(const std::string& path) {
+  const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::string full(needed, '\0');
+  const DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  return full;
+}
+
+std::wstring AnsiToWide(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+// Opens a key below a root without creating it. Read-only access falls back
+// to narrower read rights when the full read right is refused.
+bool OpenKey(RegistryRoot root, Services::KeyAccess access, const std::string& path, RegKey& key) {
+  if (access == Services::KeyAccess::Full) {
+    return RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_ALL_ACCESS, key.Out()) == ERROR_SUCCESS;
+  }
+  for (const REGSAM rights : {REGSAM{KEY_READ}, REGSAM{STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS},
+                              REGSAM{KEY_QUERY_VALUE}}) {
+    if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, rights, key.Out()) == ERROR_SUCCESS) return true;
+  }
+  return false;
+}
+
+// Deletes `name` below `parent` after its subkeys, last index first. The key
+// is closed before it is deleted. Failures are not reported.
+void DeleteKeyTree(HKEY parent, const std::string& name) {
+  {
+    RegKey key;
+    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS, key.Out()) == ERROR_SUCCESS) {
+      DWORD count = 0;
+      DWORD longest = 0;
+      if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+        std::string child(longest + 1, '\0');
+        for (DWORD index = count; index-- > 0;) {
+          DWORD length = longest + 1;
+          if (RegEnumKeyExA(key.Get(), index, child.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
+              ERROR_SUCCESS) {
+            DeleteKeyTree(key.Get(), std::string(child.data(), length));
+          }
+        }
+      }
+    }
+  }
+  RegDeleteKeyA(parent, name.c_str());
+}
+
+class Win32File final : public File {
+ public:
+  explicit Win32File(HANDLE handle) : handle_(handle) {}
+  bool Valid() const { return handle_.Valid(); }
+
+  std::size_t Read(void* buffer, std::size_t count) override {
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+      const auto piece = static_cast<DWORD>(std::min(count - total, kIoChunk));
+      DWORD got = 0;
+      if (!ReadFile(handle_.Get(), bytes + total, piece, &got, nullptr)) throw FileReadError();
+      if (got == 0) break;
+      total += got;
+    }
+    return total;
+  }
+
+  void Write(const void* buffer, std::size_t count) override {
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+      const auto piece = static_cast<DWORD>(std::min(count - total, kIoChunk));
+      DWORD written = 0;
+      if (!WriteFile(handle_.Get(), bytes + total, piece, &written, nullptr) || written == 0) {
+        throw StreamWriteError();
+      }
+      total += written;
+    }
+  }
+
+  void Seek(uint64_t position) override {
+    LARGE_INTEGER offset;
+    offset.QuadPart = static_cast<LONGLONG>(position);
+    SetFilePointerEx(handle_.Get(), offset, nullptr, FILE_BEGIN);
+  }
+
+  uint64_t Size() override {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle_.Get(), &size)) throw FileReadError();
+    return static_cast<uint64_t>(size.QuadPart);
+  }
+
+ private:
+  FileHandle handle_;
+};
+
+// FindFirstFileA delivers the first entry itself; Next hands that one out
+// before asking FindNextFileA.
+class FindEnumeration final : public Services::FolderEnumeration {
+ public:
+  explicit FindEnumeration(const std::string& pattern) : handle_(FindFirstFileA(pattern.c_str(), &data_)) {}
+  bool Started() const { return handle_.Valid(); }
+
+  bool Next(Services::FolderEntry& entry) override {
+    if (!firstPending_ && !FindNextFileA(handle_.Get(), &data_)) return false;
+    firstPending_ = false;
+    entry.name = data_.cFileName;
+    entry.attributes = data_.dwFileAttributes;
+    return true;
+  }
+
+ private:
+  WIN32_FIND_DATAA data_{};
+  FindHandle handle_;
+  bool firstPending_ = true;
+};
+
+}  // namespace
+
+std::string SystemErrorText(DWORD code) {
+  char buffer[512];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                buffer, sizeof buffer, nullptr);
+  while (length > 0 && (static_cast<unsigned char>(buffer[length - 1]) <= ' ' || buffer[length - 1] == '.')) {
+    --length;
+  }
+  if (length == 0) {
+    std::snprintf(buffer, sizeof buffer, "System error %08lX", static_cast<unsigned long>(code));
+    return buffer;
+  }
+  return std::string(buffer, length);
+}
+
+void Win32Services::CreateShellLink(std::string_view description, std::string_view shortcutPath,
+                                    std::string_view targetPath) {
+  ComPtr<IUnknown> object;
+  const HRESULT created = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                           IID_IUnknown, object.Out());
+  if (FAILED(created)) throw ServiceError(SystemErrorText(static_cast<DWORD>(created)));
+  ComPtr<IShellLinkA> link;
+  ComPtr<IPersistFile> file;
+  if (FAILED(object->QueryInterface(IID_IShellLinkA, link.Out())) ||
+      FAILED(object->QueryInterface(IID_IPersistFile, file.Out()))) {
+    throw InterfaceNotSupported();
+  }
+  const std::string target(targetPath);
+  link->SetPath(target.c_str());
+  link->SetDescription(std::string(description).c_str());
+  link->SetWorkingDirectory(FolderPart(target).c_str());
+  file->Save(AnsiToWide(shortcutPath).c_str(), FALSE);
+}
+
+std::string Win32Services::ReadRootText(RegistryRoot root, KeyAccess access, std::string_view keyPath,
+                                        std::string_view valueName) {
+  RegKey key;
+  if (!OpenKey(root, access, std::string(keyPath), key)) return {};
+  const std::string name(valueName);
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+  if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0) {
+    return {};
+  }
+  std::string data(size, '\0');
+  if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+      ERROR_SUCCESS) {
+    throw FailedToGetData(valueName);
+  }
+  data.resize(std::min<std::size_t>(size, data.size()));
+  return TextOfValue(valueName, type, data);
+}
+
+void Win32Services::WriteMachineString(std::string_view keyPath, std::string_view valueName,
+                                       std::string_view text) {
+  RegKey key;
+  const std::string name(valueName);
+  const std::string data(text);  // c_str() adds the NUL that is written with the text
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, std::string(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_ALL_ACCESS, nullptr, key.Out(), nullptr) != ERROR_SUCCESS ||
+      RegSetValueExA(key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                     static_cast<DWORD>(data.size() + 1)) != ERROR_SUCCESS) {
+    throw FailedToSetData(valueName);
+  }
+}
+
+void Win32Services::DeleteMachineKey(std::string_view keyPath) {
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, std::string(keyPath));
+}
+
+bool Win32Services::Launch(const std::string& file, const std::string& parameters, int showCommand) {
+  const HINSTANCE result = ShellExecuteA(owner_, nullptr, file.c_str(), parameters.c_str(), nullptr, showCommand);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+std::unique_ptr<Services::FolderEnumeration> Win32Services::EnumerateFolder(const std::string& folder) {
+  auto entries = std::make_unique<FindEnumeration>(folder + "\\*.*");
+  if (!entries->Started()) return nullptr;
+  return entries;
+}
+
+bool Win32Services::FolderExists(std::string_view path) {
+  const DWORD attributes = GetFileAttributesA(std::string(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Win32Services::FileExists(std::string_view path) {
+  WIN32_FIND_DATAA data;
+  const FindHandle found(FindFirstFileA(std::string(path).c_str(), &data));
+  return found.Valid() && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32Services::CreateFolder(std::string_view path) {
+  return CreateDirectoryA(std::string(path).c_str(), nullptr) != FALSE;
+}
+
+bool Win32Services::RemoveFile(std::string_view path) { return DeleteFileA(std::string(path).c_str()) != FALSE; }
+
+bool Win32Services::RemoveFolder(std::string_view path) {
+  return RemoveDirectoryA(std::string(path).c_str()) != FALSE;
+}
+
+std::string Win32Services::CurrentFolder() {
+  const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+  std::string folder(needed, '\0');
+  const DWORD length = GetCurrentDirectoryA(needed, folder.data());
+  folder.resize(length < needed ? length : 0);
+  return folder;
+}
+
+bool Win32Services::SetCurrentFolder(std::string_view path) {
+  return SetCurrentDirectoryA(std::string(path).c_str()) != FALSE;
+}
+
+void Win32Services::PumpMessages() {
+  bool quitSeen = false;
+  WPARAM exitCode = 0;
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quitSeen = true;
+      exitCode = message.wParam;
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  // Put the quit request back for the main message loop, which ends the program.
+  if (quitSeen) PostQuitMessage(static_cast<int>(exitCode));
+}
+
+std::string Win32Services::ExecutablePath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::unique_ptr<File> Win32Services::OpenForReading(std::string_view path) {
+  const std::string name(path);
+  // Allocated before the open, so no failure can come between the open and its owner.
+  std::unique_ptr<Win32File> file(new Win32File(
+      CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  if (!file->Valid()) {
+    const DWORD error = GetLastError();
+    throw FileOpenError(FullPath(name), SystemErrorText(error));
+  }
+  return file;
+}
+
+std::unique_ptr<File> Win32Services::CreateNewFile(std::string_view path) {
+  const std::string name(path);
+  // Allocated before the open, so no failure can come between the open and its owner.
+  std::unique_ptr<Win32File> file(new Win32File(
+      CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  if (!file->Valid()) {
+    const DWORD error = GetLastError();
+    throw FileCreateError(FullPath(name), SystemErrorText(error));
+  }
+  return file;
+}
+
+LeadByteTest Win32Services::AnsiLeadBytes() const { return IsAnsiLeadByte; }
+
+}  // namespace varnel

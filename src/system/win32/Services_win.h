@@ -1,0 +1,53 @@
+#pragma once
+// The platform services on Win32: the registry, the shell's link objects,
+// ShellExecuteA, the file and find functions and the message queue. The
+// program initialises COM (CoInitialize) on its GUI thread before it makes
+// shortcuts.
+
+#include <windows.h>
+
+#include "system/Services.h"
+
+namespace varnel {
+
+class Win32Services final : public Services {
+ public:
+  Win32Services() = default;
+
+  // The owner window of launched programs' error boxes: the wizard window
+  // once it exists; null until then.
+  void SetOwnerWindow(HWND owner) { owner_ = owner; }
+
+  void CreateShellLink(std::string_view description, std::string_view shortcutPath,
+                       std::string_view targetPath) override;
+  void WriteMachineString(std::string_view keyPath, std::string_view valueName,
+                          std::string_view text) override;
+  void DeleteMachineKey(std::string_view keyPath) override;
+  bool FolderExists(std::string_view path) override;
+  bool FileExists(std::string_view path) override;
+  bool CreateFolder(std::string_view path) override;
+  bool RemoveFile(std::string_view path) override;
+  bool RemoveFolder(std::string_view path) override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(std::string_view path) override;
+  void PumpMessages() override;
+  std::string ExecutablePath() override;
+  std::unique_ptr<File> OpenForReading(std::string_view path) override;
+  std::unique_ptr<File> CreateNewFile(std::string_view path) override;
+
+ protected:
+  LeadByteTest AnsiLeadBytes() const override;
+  std::string ReadRootText(RegistryRoot root, KeyAccess access, std::string_view keyPath,
+                           std::string_view valueName) override;
+  bool Launch(const std::string& file, const std::string& parameters, int showCommand) override;
+  std::unique_ptr<FolderEnumeration> EnumerateFolder(const std::string& folder) override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
+// The system's text for an error code (GetLastError or an HRESULT), without
+// its trailing full stop and line break, as error messages quote it.
+std::string SystemErrorText(DWORD code);
+
+}  // namespace varnel

@@ -1,0 +1,429 @@
+// The promises every implementation of the services keeps alike. This file is
+// compiled into the native unit tests (over the sandbox) and into the Win32
+// tests run under Wine (over the real services), each binary supplying its
+// own MakeServicesBench.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "contract/ServicesBench.h"
+#include "system/Errors.h"
+#include "system/Services.h"
+
+namespace varnel::contract {
+namespace {
+
+::testing::AssertionResult Begins(std::string_view text, std::string_view prefix) {
+  if (text.starts_with(prefix) && text.size() > prefix.size()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << '"' << text << "\" does not begin with \"" << prefix << "\" and go on";
+}
+
+class ServicesContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    bench_ = MakeServicesBench(name);
+    key_ = std::string(kTestKeyRoot) + "\\" + name;
+    startFolder_ = svc().CurrentFolder();
+  }
+  void TearDown() override {
+    svc().SetCurrentFolder(startFolder_);
+    bench_->RemoveKeyTree(RegistryRoot::Machine, key_);
+    bench_->RemoveKeyTree(RegistryRoot::User, key_);
+    bench_.reset();
+  }
+
+  Services& svc() { return bench_->services(); }
+  const std::string& folder() const { return bench_->Folder(); }
+  std::string In(std::string_view name) const { return folder() + "\\" + std::string(name); }
+  void PutText(RegistryRoot root, std::string_view name, std::string_view text) {
+    std::string data(text);
+    data += '\0';
+    bench_->PutValue(root, key_, name, registry_type::String, data);
+  }
+  void MakeFile(std::string_view name, std::string_view bytes = "x") { svc().WriteWholeFile(In(name), bytes); }
+  std::vector<std::string> Listing(const std::string& path) {
+    std::vector<std::string> list;
+    svc().ListFolderFiles(path, list);
+    std::sort(list.begin(), list.end());
+    return list;
+  }
+
+  std::unique_ptr<ServicesBench> bench_;
+  std::string key_;
+  std::string startFolder_;
+};
+
+// --- Registry reads: the wrong root wins, or the user root is tried when it must not be ---
+
+TEST_F(ServicesContract, MachineValueWinsOverUserValue) {
+  PutText(RegistryRoot::Machine, "Common Programs", "C:\\Machine");
+  PutText(RegistryRoot::User, "Common Programs", "C:\\User");
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Common Programs"), "C:\\Machine");
+  EXPECT_EQ(svc().ReadWindowsValue(key_, "Common Programs"), "C:\\Machine");
+}
+
+TEST_F(ServicesContract, MachineValueMissingGivesUserValue) {
+  PutText(RegistryRoot::Machine, "Other", "C:\\Other");
+  PutText(RegistryRoot::User, "Programs", "C:\\User\\Programs");
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Programs"), "C:\\User\\Programs");
+  EXPECT_EQ(svc().ReadWindowsValue(key_, "Programs"), "C:\\User\\Programs");
+}
+
+TEST_F(ServicesContract, MachineKeyMissingGivesUserValue) {
+  PutText(RegistryRoot::User, "Desktop", "C:\\User\\Desktop");
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Desktop"), "C:\\User\\Desktop");
+}
+
+TEST_F(ServicesContract, EmptyMachineValueFallsToUserRoot) {
+  PutText(RegistryRoot::Machine, "Common Desktop", "");
+  PutText(RegistryRoot::User, "Common Desktop", "C:\\User\\Desktop");
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Common Desktop"), "C:\\User\\Desktop");
+}
+
+TEST_F(ServicesContract, EmptyOnBothRootsGivesEmptyText) {
+  PutText(RegistryRoot::Machine, "Common Desktop", "");
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Common Desktop"), "");
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Missing"), "");
+  EXPECT_EQ(svc().ReadWindowsValue(std::string(kTestKeyRoot) + "\\NoSuchKey", "Missing"), "");
+}
+
+TEST_F(ServicesContract, ZeroSizeValueOfAnyTypeIsEmptyText) {
+  bench_->PutValue(RegistryRoot::Machine, key_, "Empty", registry_type::Binary, "");
+  PutText(RegistryRoot::User, "Empty", "C:\\User");
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Empty"), "C:\\User");
+}
+
+// --- Registry reads: a wrong type passes unnoticed, or the user root hides it ---
+
+TEST_F(ServicesContract, DwordOnMachineRaisesWithoutTryingUser) {
+  bench_->PutValue(RegistryRoot::Machine, key_, "ProgramFilesDir", registry_type::Dword, std::string("\1\0\0\0", 4));
+  PutText(RegistryRoot::User, "ProgramFilesDir", "C:\\User");
+  for (auto read : {&Services::ReadShellFolder, &Services::ReadWindowsValue}) {
+    try {
+      (svc().*read)(key_, "ProgramFilesDir");
+      ADD_FAILURE() << "no error raised";
+    } catch (const InvalidDataType& error) {
+      EXPECT_STREQ(error.what(), "Invalid data type for 'ProgramFilesDir'");
+    }
+  }
+}
+
+TEST_F(ServicesContract, DwordOnUserRootRaisesToo) {
+  bench_->PutValue(RegistryRoot::User, key_, "Programs", registry_type::Dword, std::string("\1\0\0\0", 4));
+  EXPECT_THROW(svc().ReadShellFolder(key_, "Programs"), InvalidDataType);
+}
+
+// --- Registry reads: text taken past its NUL, or expanded ---
+
+TEST_F(ServicesContract, ExpandableTextComesBackUnexpanded) {
+  const std::string data("%SystemDrive%\\Programs\0", 24);
+  bench_->PutValue(RegistryRoot::Machine, key_, "Common Programs", registry_type::ExpandString, data);
+  EXPECT_EQ(svc().ReadShellFolder(key_, "Common Programs"), "%SystemDrive%\\Programs");
+}
+
+TEST_F(ServicesContract, TextEndsAtFirstNul) {
+  bench_->PutValue(RegistryRoot::Machine, key_, "Common Programs", registry_type::String,
+                   std::string("C:\\First\0C:\\Second\0", 20));
+  EXPECT_EQ(svc().ReadWindowsValue(key_, "Common Programs"), "C:\\First");
+}
+
+// --- Registry writes: parents not created, type or terminator wrong, old value kept ---
+
+TEST_F(ServicesContract, WriteMachineStringCreatesMissingParents) {
+  const std::string deep = key_ + "\\Uninstall\\Product";
+  svc().WriteMachineString(deep, "DisplayName", "Product 1.0");
+  const auto stored = bench_->GetValue(RegistryRoot::Machine, deep, "DisplayName");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->type, registry_type::String);
+  EXPECT_EQ(stored->data, std::string("Product 1.0\0", 12));
+  EXPECT_FALSE(bench_->KeyExists(RegistryRoot::User, deep));
+}
+
+TEST_F(ServicesContract, WriteMachineStringReplacesValue) {
+  svc().WriteMachineString(key_, "UninstallString", "C:\\Old\\uninstall.exe uninstall");
+  svc().WriteMachineString(key_, "UninstallString", "C:\\New\\uninstall.exe uninstall");
+  EXPECT_EQ(svc().ReadWindowsValue(key_, "UninstallString"), "C:\\New\\uninstall.exe uninstall");
+}
+
+// --- Registry key deletion: subkeys left behind, siblings removed, missing key raising ---
+
+TEST_F(ServicesContract, DeleteMachineKeyRemovesNestedTree) {
+  const std::string product = key_ + "\\Product";
+  PutText(RegistryRoot::Machine, "Sibling", "kept");
+  bench_->PutValue(RegistryRoot::Machine, product, "DisplayName", registry_type::String, std::string("P\0", 2));
+  for (const char* sub : {"\\A", "\\A\\B", "\\A\\B\\C", "\\A\\D", "\\E"}) {
+    bench_->PutValue(RegistryRoot::Machine, product + sub, "V", registry_type::String, std::string("v\0", 2));
+  }
+  svc().DeleteMachineKey(product);
+  EXPECT_FALSE(bench_->KeyExists(RegistryRoot::Machine, product));
+  EXPECT_TRUE(bench_->KeyExists(RegistryRoot::Machine, key_));
+  EXPECT_TRUE(bench_->GetValue(RegistryRoot::Machine, key_, "Sibling"));
+}
+
+TEST_F(ServicesContract, DeleteMachineKeyOfMissingKeyDoesNothing) {
+  EXPECT_NO_THROW(svc().DeleteMachineKey(key_ + "\\NoSuchProduct"));
+}
+
+TEST_F(ServicesContract, DeleteMachineKeyLeavesUserRoot) {
+  PutText(RegistryRoot::Machine, "V", "machine");
+  PutText(RegistryRoot::User, "V", "user");
+  svc().DeleteMachineKey(key_);
+  EXPECT_FALSE(bench_->KeyExists(RegistryRoot::Machine, key_));
+  EXPECT_TRUE(bench_->GetValue(RegistryRoot::User, key_, "V"));
+}
+
+// --- Shortcuts: wrong fields, working folder without its "\", failed save raising ---
+
+TEST_F(ServicesContract, ShellLinkCarriesTargetDescriptionAndWorkingFolder) {
+  MakeFile("Program.exe");
+  const std::string shortcut = In("Program.lnk");
+  svc().CreateShellLink("The program", shortcut, In("Program.exe"));
+  const auto fields = bench_->ReadShortcut(shortcut);
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->target, In("Program.exe"));
+  EXPECT_EQ(fields->description, "The program");
+  EXPECT_EQ(fields->workingFolder, folder() + "\\");
+}
+
+TEST_F(ServicesContract, ShellLinkWithEmptyDescriptionHasNoComment) {
+  MakeFile("Program.exe");
+  svc().CreateShellLink("", In("Program.lnk"), In("Program.exe"));
+  const auto fields = bench_->ReadShortcut(In("Program.lnk"));
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->description, "");
+}
+
+TEST_F(ServicesContract, ShellLinkInMissingFolderIsSilentlyAbsent) {
+  MakeFile("Program.exe");
+  const std::string shortcut = In("NoSuchFolder\\Program.lnk");
+  EXPECT_NO_THROW(svc().CreateShellLink("The program", shortcut, In("Program.exe")));
+  EXPECT_FALSE(svc().FileExists(shortcut));
+}
+
+// --- Launching: errors raised, or texts over the limit cut and started ---
+
+TEST_F(ServicesContract, ShellRunOfMissingFileIsFalse) {
+  EXPECT_FALSE(svc().ShellRun(In("missing.exe"), "", show_command::Normal));
+}
+
+TEST_F(ServicesContract, ShellRunRefusesTextsOverTheLimit) {
+  MakeFile("run.bat", "@exit\r\n");
+  const std::string padded = folder() + std::string(kShellRunTextLimit, '\\') + "run.bat";
+  EXPECT_FALSE(svc().ShellRun(padded, "", show_command::Minimized));
+  EXPECT_FALSE(svc().ShellRun(In("run.bat"), std::string(kShellRunTextLimit + 1, 'p'), show_command::Minimized));
+}
+
+// --- Folder listing: entries skipped or doubled, the folder text altered, errors raised ---
+
+TEST_F(ServicesContract, ListFolderFilesListsFilesAndSubfolders) {
+  MakeFile("file.txt");
+  ASSERT_TRUE(svc().CreateFolder(In("sub")));
+  MakeFile("sub\\inner.txt");
+  std::vector<std::string> list = {"kept"};
+  svc().ListFolderFiles(folder(), list);
+  std::sort(list.begin(), list.end());
+  EXPECT_EQ(list, (std::vector<std::string>{In("file.txt"), In("sub"), "kept"}));
+}
+
+TEST_F(ServicesContract, ListFolderFilesOfEmptyOrMissingFolderAddsNothing) {
+  EXPECT_TRUE(Listing(folder()).empty());
+  EXPECT_TRUE(Listing(In("missing")).empty());
+  EXPECT_TRUE(Listing(In("missing\\deeper")).empty());
+}
+
+TEST_F(ServicesContract, ListFolderFilesUsesFolderAsPassed) {
+  MakeFile("name.txt");
+  EXPECT_EQ(Listing(folder() + "\\"), (std::vector<std::string>{folder() + "\\\\name.txt"}));
+}
+
+// --- Existence tests: files taken for folders and back ---
+
+TEST_F(ServicesContract, ExistenceTellsFilesFromFolders) {
+  MakeFile("file.txt");
+  ASSERT_TRUE(svc().CreateFolder(In("sub")));
+  EXPECT_TRUE(svc().FileExists(In("file.txt")));
+  EXPECT_FALSE(svc().FolderExists(In("file.txt")));
+  EXPECT_TRUE(svc().FolderExists(In("sub")));
+  EXPECT_FALSE(svc().FileExists(In("sub")));
+  EXPECT_FALSE(svc().FileExists(In("missing")));
+  EXPECT_FALSE(svc().FolderExists(In("missing")));
+  EXPECT_TRUE(svc().FolderExists("C:\\"));
+}
+
+// --- Folder creation: parents made by CreateFolder, failures raised, a failed parent ignored ---
+
+TEST_F(ServicesContract, CreateFolderMakesOneFolder) {
+  EXPECT_TRUE(svc().CreateFolder(In("one")));
+  EXPECT_FALSE(svc().CreateFolder(In("one")));  // exists already
+  EXPECT_FALSE(svc().CreateFolder(In("two\\three")));
+  EXPECT_FALSE(svc().FolderExists(In("two")));
+}
+
+TEST_F(ServicesContract, ForceFoldersCreatesEveryMissingLevel) {
+  ASSERT_TRUE(svc().CreateFolder(In("a")));
+  EXPECT_TRUE(svc().ForceFolders(In("a\\b\\c\\")));
+  EXPECT_TRUE(svc().FolderExists(In("a\\b")));
+  EXPECT_TRUE(svc().FolderExists(In("a\\b\\c")));
+  EXPECT_TRUE(svc().ForceFolders(In("a\\b\\c")));  // nothing left to do
+  EXPECT_TRUE(svc().ForceFolders("C:\\"));
+}
+
+TEST_F(ServicesContract, ForceFoldersStopsBelowFailedParent) {
+  MakeFile("file");
+  EXPECT_FALSE(svc().ForceFolders(In("file\\b\\c")));
+  EXPECT_FALSE(svc().FolderExists(In("file\\b")));
+}
+
+TEST_F(ServicesContract, ForceFoldersOfEmptyPathRaises) {
+  try {
+    svc().ForceFolders("");
+    ADD_FAILURE() << "no error raised";
+  } catch (const UnableToCreateDirectory& error) {
+    EXPECT_STREQ(error.what(), "Unable to create directory");
+  }
+}
+
+// --- Removal: the wrong kind removed, non-empty folders removed, failures raised ---
+
+TEST_F(ServicesContract, RemoveFileRemovesFilesOnly) {
+  MakeFile("file.txt");
+  ASSERT_TRUE(svc().CreateFolder(In("sub")));
+  EXPECT_FALSE(svc().RemoveFile(In("sub")));
+  EXPECT_TRUE(svc().RemoveFile(In("file.txt")));
+  EXPECT_FALSE(svc().FileExists(In("file.txt")));
+  EXPECT_FALSE(svc().RemoveFile(In("file.txt")));
+}
+
+TEST_F(ServicesContract, RemoveFolderRemovesEmptyFoldersOnly) {
+  ASSERT_TRUE(svc().CreateFolder(In("sub")));
+  MakeFile("sub\\inner.txt");
+  MakeFile("file.txt");
+  EXPECT_FALSE(svc().RemoveFolder(In("sub")));
+  EXPECT_FALSE(svc().RemoveFolder(In("file.txt")));
+  ASSERT_TRUE(svc().RemoveFile(In("sub\\inner.txt")));
+  EXPECT_TRUE(svc().RemoveFolder(In("sub")));
+  EXPECT_FALSE(svc().FolderExists(In("sub")));
+  EXPECT_FALSE(svc().RemoveFolder(In("sub")));
+}
+
+// --- Files: content lost or kept, sharing wrong, failure messages without path or reason ---
+
+TEST_F(ServicesContract, NewFileIsReadWriteAndReplacesOldContent) {
+  MakeFile("data.bin", "old content that is longer");
+  const auto file = svc().CreateNewFile(In("data.bin"));
+  EXPECT_EQ(file->Size(), 0u);
+  file->Write("0123456789", 10);
+  EXPECT_EQ(file->Size(), 10u);
+  file->Seek(4);
+  char bytes[8] = {};
+  EXPECT_EQ(file->Read(bytes, sizeof bytes), 6u);
+  EXPECT_EQ(std::string(bytes, 6), "456789");
+}
+
+TEST_F(ServicesContract, NewFileIsNotSharedUntilClosed) {
+  auto file = svc().CreateNewFile(In("busy.bin"));
+  EXPECT_THROW(svc().OpenForReading(In("busy.bin")), FileOpenError);
+  EXPECT_THROW(svc().CreateNewFile(In("busy.bin")), FileCreateError);
+  EXPECT_FALSE(svc().RemoveFile(In("busy.bin")));
+  file.reset();
+  EXPECT_NO_THROW(svc().OpenForReading(In("busy.bin")));
+}
+
+TEST_F(ServicesContract, SharedReadersAdmitEachOtherButNotACreator) {
+  MakeFile("shared.bin", "abc");
+  const auto first = svc().OpenForReading(In("shared.bin"));
+  const auto second = svc().OpenForReading(In("shared.bin"));
+  char byte = 0;
+  EXPECT_EQ(second->Read(&byte, 1), 1u);
+  EXPECT_EQ(byte, 'a');
+  EXPECT_THROW(svc().CreateNewFile(In("shared.bin")), FileCreateError);
+}
+
+TEST_F(ServicesContract, OffsetsReachBeyondFourGibibytes) {
+  const uint64_t far = (uint64_t{5} << 30) + 3;
+  {
+    const auto file = svc().CreateNewFile(In("sparse.bin"));
+    file->Seek(far);
+    file->Write("z", 1);
+    EXPECT_EQ(file->Size(), far + 1);
+  }
+  const auto file = svc().OpenForReading(In("sparse.bin"));
+  file->Seek(far);
+  char byte = 0;
+  EXPECT_EQ(file->Read(&byte, 1), 1u);
+  EXPECT_EQ(byte, 'z');
+  EXPECT_EQ(file->Read(&byte, 1), 0u);
+}
+
+TEST_F(ServicesContract, CreateNewFileInMissingFolderNamesPathAndReason) {
+  const std::string path = In("missing\\product.dll");
+  try {
+    svc().CreateNewFile(path);
+    ADD_FAILURE() << "no error raised";
+  } catch (const FileCreateError& error) {
+    EXPECT_TRUE(Begins(error.what(), "Cannot create file \"" + path + "\". "));
+  }
+}
+
+TEST_F(ServicesContract, OpenForReadingOfMissingFileNamesPathAndReason) {
+  const std::string path = In("missing.ilg");
+  try {
+    svc().OpenForReading(path);
+    ADD_FAILURE() << "no error raised";
+  } catch (const FileOpenError& error) {
+    EXPECT_TRUE(Begins(error.what(), "Cannot open file \"" + path + "\". "));
+  }
+}
+
+TEST_F(ServicesContract, WholeFileRoundTripsBytesAndReplaces) {
+  const std::string lines = "C:\\App\\one.txt\r\nC:\\App\\\xE9t\xE9.txt\r\n";
+  svc().WriteWholeFile(In("App.ilg"), "an older, longer log text\r\n\r\n\r\n");
+  svc().WriteWholeFile(In("App.ilg"), lines);
+  EXPECT_EQ(svc().ReadWholeFile(In("App.ilg")), lines);
+  svc().WriteWholeFile(In("empty"), "");
+  EXPECT_EQ(svc().ReadWholeFile(In("empty")), "");
+}
+
+TEST_F(ServicesContract, RunningExecutableReadableWhileShared) {
+  const std::string self = svc().ExecutablePath();
+  ASSERT_TRUE(svc().FileExists(self)) << self;
+  const auto first = svc().OpenForReading(self);
+  const auto second = svc().OpenForReading(self);
+  EXPECT_GT(first->Size(), 0u);
+  char head[2] = {};
+  EXPECT_EQ(second->Read(head, 2), 2u);
+  EXPECT_EQ(std::string(head, 2), "MZ");
+}
+
+// --- Current folder: relative paths resolved elsewhere, or not expanded in messages ---
+
+TEST_F(ServicesContract, RelativePathsStartInCurrentFolder) {
+  ASSERT_TRUE(svc().SetCurrentFolder(folder()));
+  EXPECT_EQ(svc().CurrentFolder(), folder());
+  svc().WriteWholeFile("relative.txt", "r");
+  EXPECT_TRUE(svc().FileExists(In("relative.txt")));
+  try {
+    svc().CreateNewFile("missing\\x.txt");
+    ADD_FAILURE() << "no error raised";
+  } catch (const FileCreateError& error) {
+    EXPECT_TRUE(Begins(error.what(), "Cannot create file \"" + In("missing\\x.txt") + "\". "));
+  }
+  EXPECT_FALSE(svc().SetCurrentFolder(In("missing")));
+  EXPECT_EQ(svc().CurrentFolder(), folder());
+}
+
+// --- Path texts: the wrong separator taken ---
+
+TEST_F(ServicesContract, PathTextsSplitAtLastSeparator) {
+  EXPECT_EQ(svc().FolderPart("C:\\Program Files\\App\\app.exe"), "C:\\Program Files\\App\\");
+  EXPECT_EQ(svc().FileNamePart("C:\\Program Files\\App\\app.exe"), "app.exe");
+  EXPECT_EQ(svc().FolderPart("app.exe"), "");
+  EXPECT_EQ(svc().FileNamePart("D:app.exe"), "app.exe");
+}
+
+}  // namespace
+}  // namespace varnel::contract

@@ -1,0 +1,191 @@
+// What only the real platform shows: shortcut files that other readers
+// understand, launches through the shell, and the message queue. The shared
+// promises are checked by the contract suite, which runs here too.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "contract/ServicesBench.h"
+#include "system/win32/Services_win.h"
+
+namespace varnel {
+namespace {
+
+using contract::MakeServicesBench;
+using contract::ServicesBench;
+
+class Win32ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bench_ = MakeServicesBench(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
+  Services& svc() { return bench_->services(); }
+  std::string In(std::string_view name) const { return bench_->Folder() + "\\" + std::string(name); }
+
+  std::unique_ptr<ServicesBench> bench_;
+};
+
+// The host's path of a file in the prefix, for programs that run outside Wine.
+std::string UnixPath(const std::string& windowsPath) {
+  using UnixFileName = char*(CDECL*)(const WCHAR*);
+  const auto unixFileName = reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+  if (unixFileName == nullptr) return {};
+  const std::wstring wide(windowsPath.begin(), windowsPath.end());
+  char* name = unixFileName(wide.c_str());
+  if (name == nullptr) return {};
+  std::string path(name);
+  HeapFree(GetProcessHeap(), 0, name);
+  return path;
+}
+
+bool WaitForFile(const std::string& path, DWORD milliseconds) {
+  for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// --- Shortcut files: a .lnk that the shell and other readers do not understand ---
+
+TEST_F(Win32ServicesTest, ShortcutReadsBackThroughShellLink) {
+  svc().WriteWholeFile(In("Product.exe"), "MZ");
+  svc().CreateShellLink("Product 2.1", In("Product.lnk"), In("Product.exe"));
+  const auto fields = bench_->ReadShortcut(In("Product.lnk"));
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->target, In("Product.exe"));
+  EXPECT_EQ(fields->description, "Product 2.1");
+  EXPECT_EQ(fields->workingFolder, bench_->Folder() + "\\");
+}
+
+// lnkinfo (liblnk-utils) is a host program; Wine starts it but cannot wait for
+// it, so a shell script reports the end through a status file.
+TEST_F(Win32ServicesTest, ShortcutParsesWithLnkinfo) {
+  svc().WriteWholeFile(In("Product.exe"), "MZ");
+  svc().CreateShellLink("Product 2.1", In("Product.lnk"), In("Product.exe"));
+  ASSERT_TRUE(svc().FileExists(In("Product.lnk")));
+
+  const std::string script = UnixPath(In("lnkinfo.sh"));
+  ASSERT_FALSE(script.empty()) << "not running under Wine";
+  svc().WriteWholeFile(In("lnkinfo.sh"), "lnkinfo '" + UnixPath(In("Product.lnk")) + "' > '" +
+                                             UnixPath(In("lnkinfo.txt")) + "' 2>&1\necho $? > '" +
+                                             UnixPath(In("status.tmp")) + "'\nmv '" + UnixPath(In("status.tmp")) +
+                                             "' '" + UnixPath(In("status.txt")) + "'\n");
+  std::string commandLine = "/bin/sh " + script;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA("/bin/sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
+  if (process.hProcess != nullptr) CloseHandle(process.hProcess);
+  if (process.hThread != nullptr) CloseHandle(process.hThread);
+  ASSERT_TRUE(WaitForFile(In("status.txt"), 30000)) << "lnkinfo did not finish";
+
+  const std::string output = FileText(In("lnkinfo.txt"));
+  EXPECT_EQ(FileText(In("status.txt")), "0\n") << output;
+  EXPECT_NE(output.find("Description\t\t\t: Product 2.1\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Working directory\t\t: " + bench_->Folder() + "\\\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("Local path\t\t\t: " + In("Product.exe") + "\n"), std::string::npos) << output;
+}
+
+// --- Launching: a missing association reported as success, or nothing started ---
+
+TEST_F(Win32ServicesTest, ShellRunOfFileWithoutProgramIsFalse) {
+  svc().WriteWholeFile(In("data.varnel-no-program"), "x");
+  EXPECT_FALSE(svc().ShellRun(In("data.varnel-no-program"), "", show_command::Normal));
+}
+
+TEST_F(Win32ServicesTest, ShellRunStartsBatchFile) {
+  svc().WriteWholeFile(In("make-marker.bat"), "@echo started> \"" + In("marker.txt") + "\"\r\n");
+  EXPECT_TRUE(svc().ShellRun(In("make-marker.bat"), "", show_command::Minimized));
+  ASSERT_TRUE(WaitForFile(In("marker.txt"), 30000)) << "the batch file did not run";
+  // The command interpreter may hold its files a moment longer, and a file
+  // deleted while open stays until it is closed: retry until the folder goes.
+  for (int tries = 0; tries < 200; ++tries) {
+    svc().RemoveFile(In("marker.txt"));
+    svc().RemoveFile(In("make-marker.bat"));
+    if (svc().RemoveFolder(bench_->Folder())) break;
+    Sleep(50);
+  }
+}
+
+// --- Message pumping: messages left waiting, or the quit request swallowed ---
+
+class CountingWindow {
+ public:
+  CountingWindow() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "VarnelTestsCounter";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(0, "VarnelTestsCounter", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  }
+  ~CountingWindow() { DestroyWindow(window_); }
+  void Post() { PostMessageA(window_, kCounted, 0, 0); }
+  static int received;
+
+ private:
+  static constexpr UINT kCounted = WM_APP + 1;
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kCounted) {
+      ++received;
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  HWND window_;
+};
+int CountingWindow::received = 0;
+
+TEST_F(Win32ServicesTest, PumpMessagesDispatchesEveryWaitingMessage) {
+  CountingWindow window;
+  CountingWindow::received = 0;
+  window.Post();
+  window.Post();
+  svc().PumpMessages();
+  EXPECT_EQ(CountingWindow::received, 2);
+}
+
+TEST_F(Win32ServicesTest, PumpMessagesKeepsQuitRequestForMainLoop) {
+  CountingWindow window;
+  CountingWindow::received = 0;
+  PostQuitMessage(7);
+  window.Post();
+  svc().PumpMessages();
+  EXPECT_EQ(CountingWindow::received, 1);
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST_F(Win32ServicesTest, ListFolderFilesPumpsOnlyWhileListing) {
+  CountingWindow window;
+  CountingWindow::received = 0;
+  std::vector<std::string> list;
+  window.Post();
+  svc().ListFolderFiles(In("missing"), list);
+  EXPECT_EQ(CountingWindow::received, 0);
+  svc().ListFolderFiles(bench_->Folder(), list);  // "." and ".." at least
+  EXPECT_EQ(CountingWindow::received, 1);
+}
+
+}  // namespace
+}  // namespace varnel
