@@ -7,6 +7,7 @@
 //   probe text TITLE NAME         -> the control's text
 //   probe child TITLE CAPTION     -> x y width height visible   (first child with that text)
 //   probe texts TITLE             -> the texts of every child window, one a line
+//   probe focus TITLE             -> the name of the form control with the keyboard focus
 // Exits 1 when the window or control is not there.
 
 #include <windows.h>
@@ -28,7 +29,7 @@ struct Named {
 
 #define NAMED(id) {#id, ControlId::id}
 const Named kControls[] = {
-    NAMED(imgSplash), NAMED(imgIcon), NAMED(labTitle), NAMED(labCompany),
+    NAMED(imgSplash), NAMED(panIcon), NAMED(imgIcon), NAMED(labTitle), NAMED(labCompany),
     NAMED(tabIntro), NAMED(tabLicense), NAMED(tabFolder), NAMED(tabInstalling),
     NAMED(tabInstalled), NAMED(tabUninstall), NAMED(tabUninstalled),
     NAMED(richAbout), NAMED(labWelcome), NAMED(Label11), NAMED(btnShowLicense), NAMED(btnExit),
@@ -85,6 +86,20 @@ HWND FindControl(HWND top, const char* name) {
   return nullptr;
 }
 
+int PrintFocus(HWND top) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus) return 1;
+  const int id = GetDlgCtrlID(info.hwndFocus);
+  for (const Named& control : kControls)
+    if (static_cast<int>(control.id) == id) {
+      std::printf("%s\n", control.name);
+      return 0;
+    }
+  std::printf("%d\n", id);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +108,7 @@ int main(int argc, char** argv) {
   HWND top = FindWindowA(nullptr, argv[2]);
   if (!top) return 1;
   if (command == "window") return PrintPlace(top);
+  if (command == "focus") return PrintFocus(top);
   if (command == "texts") {
     EnumChildWindows(top, PrintText, 0);
     return 0;

@@ -6,6 +6,7 @@
 #   run.sh NATIVE_BUILD WIN32_BUILD          the tests; exits non-zero on a failure
 #   run.sh NATIVE_BUILD WIN32_BUILD --demo   opens the sample installer's wizard
 #
+# The demo's screenshots go to WIN32_BUILD/e2e/demo.
 # Uses the caller's X display, or starts Xvfb on a free one; uses its own Wine
 # prefix under WIN32_BUILD/e2e and stops its wineserver when done.
 set -uo pipefail
@@ -14,6 +15,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 native=$(cd "$1" && pwd) win32=$(cd "$2" && pwd) mode=${3:-test}
 out=$win32/e2e
 shots=$out/screenshots
+[ "$mode" = --demo ] && shots=$out/demo
 export WINEPREFIX=$out/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 readonly wizard_title="Varnel Installation System"
 mkdir -p "$out" "$shots"
@@ -166,13 +168,20 @@ check "installing texts" eval 'text_is Label5 "Installing..." && text_is labInst
 check "complete texts" eval 'text_is Label7 "Installation Complete." && text_is chkRunProgram "Run Program"'
 check "uninstall branding" text_is Label2 "Varnel Installation System by Quorrin"
 
+focus_is() { [ "$(probe focus "$wizard_title")" = "$1" ]; }
+check "focus starts on the icon frame" focus_is panIcon
+click richAbout
+check "about text takes no focus" focus_is panIcon
 read -r bx by bw bh _ <<<"$(probe control "$wizard_title" btnShowLicense)"
 xdotool mousemove $((bx + bw / 2)) $((by + bh / 2))
 sleep 0.5
 shot 2-intro-hover-next
 click btnShowLicense
 check "Next shows the License page" visible tabLicense
+check "image buttons take no focus" focus_is panIcon
 shot 3-license
+click richLicense
+check "licence text takes the focus" focus_is richLicense
 click btnAccept
 check "Accept shows the Folder page" visible tabFolder
 shot 4-folder
