@@ -19,33 +19,33 @@ constexpr int kPageTop = -6;
 constexpr int kPageWidth = 442;
 constexpr int kPageHeight = 255;
 
-constexpr ControlSpec Box(ControlId id, K kind, ControlId parent, int x, int y, int w, int h, unsigned flags = 0) {
+constexpr ControlRow Box(ControlId id, K kind, ControlId parent, int x, int y, int w, int h, unsigned flags = 0) {
   return {id, kind, parent, x, y, w, h, "", "", -1, nullptr, flags, 0};
 }
-constexpr ControlSpec Text(ControlId id, K kind, ControlId parent, int x, int y, int w, int h, const char* text,
+constexpr ControlRow Text(ControlId id, K kind, ControlId parent, int x, int y, int w, int h, const char* text,
                            unsigned flags = 0) {
   return {id, kind, parent, x, y, w, h, text, "", -1, nullptr, flags, 0};
 }
-constexpr ControlSpec Rule(ControlId id, ControlId page) { return Box(id, K::LoweredBevel, page, 0, 203, 438, 2); }
-constexpr ControlSpec PageSpec(ControlId id) {
+constexpr ControlRow Rule(ControlId id, ControlId page) { return Box(id, K::LoweredBevel, page, 0, 203, 438, 2); }
+constexpr ControlRow PageRow(ControlId id) {
   return Box(id, K::Page, PageControl1, 0, 0, kPageWidth, kPageHeight);
 }
-constexpr ControlSpec ImageButton(ControlId id, ControlId page, int x, const char* hint, int image, H::Handler handler,
+constexpr ControlRow ImageButton(ControlId id, ControlId page, int x, const char* hint, int image, H::Handler handler,
                                   unsigned flags = 0) {
   return {id, K::ImageButton, page, x, 216, 38, 38, "", hint, image, handler, flags, 0};
 }
-constexpr ControlSpec Forward(ControlId id, ControlId page, const char* hint, int image, H::Handler handler) {
+constexpr ControlRow Forward(ControlId id, ControlId page, const char* hint, int image, H::Handler handler) {
   return ImageButton(id, page, 344, hint, image, handler);
 }
-constexpr ControlSpec Exit(ControlId id, ControlId page, const char* hint, int image, H::Handler handler,
+constexpr ControlRow Exit(ControlId id, ControlId page, const char* hint, int image, H::Handler handler,
                            unsigned flags = 0) {
   return ImageButton(id, page, 392, hint, image, handler, flags);
 }
-constexpr ControlSpec GaugeSpec(ControlId id, ControlId page, int y, int h, int progress) {
+constexpr ControlRow GaugeRow(ControlId id, ControlId page, int y, int h, int progress) {
   return {id, K::Gauge, page, 395, y, 32, h, "", "", -1, nullptr, 0, progress};
 }
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     // Frame and header. The two raised boxes together give a light line along
     // the top and left and a two-pixel shadow along the right and bottom.
     Box(Bevel11, K::RaisedBevel, frmInstall, 1, 1, 595, 316),
@@ -59,13 +59,13 @@ constexpr ControlSpec kControls[] = {
     Text(labCompany, K::Label, frmInstall, 186, 30, 401, 13, "by Quorrin"),
     Box(Panel1, K::PageArea, frmInstall, 146, 58, 444, 249),
     Box(PageControl1, K::PageContainer, Panel1, kPageLeft, kPageTop, kPageWidth, kPageHeight),
-    PageSpec(tabIntro),
-    PageSpec(tabLicense),
-    PageSpec(tabFolder),
-    PageSpec(tabInstalling),
-    PageSpec(tabInstalled),
-    PageSpec(tabUninstall),
-    PageSpec(tabUninstalled),
+    PageRow(tabIntro),
+    PageRow(tabLicense),
+    PageRow(tabFolder),
+    PageRow(tabInstalling),
+    PageRow(tabInstalled),
+    PageRow(tabUninstall),
+    PageRow(tabUninstalled),
 
     // Intro
     Box(Panel2, K::Panel, tabIntro, 16, 24, 409, 105, kDisabled),
@@ -102,7 +102,7 @@ constexpr ControlSpec kControls[] = {
 
     // Installing: no forward button
     Text(Label5, K::WrapLabel, tabInstalling, 16, 22, 257, 163, "Installing..."),
-    GaugeSpec(mtrProgress, tabInstalling, 13, 180, 0),
+    GaugeRow(mtrProgress, tabInstalling, 13, 180, 0),
     Rule(Bevel6, tabInstalling),
     Text(labInstallingFile, K::Label, tabInstalling, 16, 222, 321, 13, "Installing : "),
     Exit(btnExit4, tabInstalling, "Cancel & Exit", 2, &H::btnExitClick),
@@ -110,7 +110,7 @@ constexpr ControlSpec kControls[] = {
     // Complete
     Text(Label7, K::WrapLabel, tabInstalled, 16, 22, 257, 59, "Installation Complete."),
     Text(chkRunProgram, K::CheckBox, tabInstalled, 160, 96, 145, 17, "Run Program", kChecked),
-    GaugeSpec(Gauge1, tabInstalled, 13, 180, 100),
+    GaugeRow(Gauge1, tabInstalled, 13, 180, 100),
     Rule(Bevel7, tabInstalled),
     Exit(btnComplete, tabInstalled, "OK", 3, &H::btnCompleteClick),
 
@@ -124,23 +124,23 @@ constexpr ControlSpec kControls[] = {
     // Uninstall result
     Text(labUninstall2, K::WrapLabel, tabUninstalled, 16, 22, 361, 35, ""),
     Text(labTraces, K::WrapLabel, tabUninstalled, 16, 78, 361, 59, ""),
-    GaugeSpec(mtrUninstall, tabUninstalled, 16, 173, 0),
+    GaugeRow(mtrUninstall, tabUninstalled, 16, 173, 0),
     Rule(Bevel9, tabUninstalled),
     Exit(btnUninstallExit, tabUninstalled, "OK", 3, &H::btnUninstallExitClick),
 };
 
 }  // namespace
 
-std::span<const ControlSpec> FormControls() { return kControls; }
+std::span<const ControlRow> FormControls() { return kControls; }
 
-const ControlSpec* FindSpec(int id) {
-  for (const ControlSpec& spec : kControls)
-    if (static_cast<int>(spec.id) == id) return &spec;
+const ControlRow* FindRow(int id) {
+  for (const ControlRow& row : kControls)
+    if (static_cast<int>(row.id) == id) return &row;
   return nullptr;
 }
 
-const ControlSpec& SpecOf(ControlId id) {
-  if (const ControlSpec* spec = FindSpec(static_cast<int>(id))) return *spec;
+const ControlRow& RowOf(ControlId id) {
+  if (const ControlRow* row = FindRow(static_cast<int>(id))) return *row;
   throw std::out_of_range("no such control");
 }
 
@@ -151,7 +151,7 @@ bool IsPage(ControlId id) {
 }
 
 ControlId PageOf(ControlId id) {
-  while (id != ControlId::frmInstall && !IsPage(id)) id = SpecOf(id).parent;
+  while (id != ControlId::frmInstall && !IsPage(id)) id = RowOf(id).parent;
   return id;
 }
 

@@ -64,7 +64,7 @@ enum ControlFlag : unsigned {
   kChecked = 1u << 2,
 };
 
-struct ControlSpec {
+struct ControlRow {
   ControlId id;
   ControlKind kind;
   ControlId parent;
@@ -87,12 +87,12 @@ inline constexpr ControlId kPages[] = {ControlId::tabIntro,      ControlId::tabL
                                        ControlId::tabUninstalled};
 
 // Every control in creation order: a parent always comes before its children.
-std::span<const ControlSpec> FormControls();
+std::span<const ControlRow> FormControls();
 
 // nullptr for an id that is not in the table.
-const ControlSpec* FindSpec(int id);
+const ControlRow* FindRow(int id);
 // Throws std::out_of_range for an id that is not in the table.
-const ControlSpec& SpecOf(ControlId id);
+const ControlRow& RowOf(ControlId id);
 
 // The page that holds a control, or frmInstall for the header and frame.
 ControlId PageOf(ControlId id);

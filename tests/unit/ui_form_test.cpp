@@ -11,15 +11,15 @@ namespace {
 
 // Catches: a page's contents placed where the page area cuts them off.
 TEST(FormLayoutTest, EveryPageControlLiesInsideThePageArea) {
-  const ControlSpec& area = SpecOf(ControlId::Panel1);
-  const ControlSpec& pages = SpecOf(ControlId::PageControl1);
-  for (const ControlSpec& spec : FormControls()) {
-    if (IsPage(spec.id) || !IsPage(spec.parent)) continue;
-    const int left = pages.x + spec.x, top = pages.y + spec.y;
-    EXPECT_GE(left, 0) << static_cast<int>(spec.id);
-    EXPECT_GE(top, 0) << static_cast<int>(spec.id);
-    EXPECT_LE(left + spec.width, area.width) << static_cast<int>(spec.id);
-    EXPECT_LE(top + spec.height, area.height) << static_cast<int>(spec.id);
+  const ControlRow& area = RowOf(ControlId::Panel1);
+  const ControlRow& pages = RowOf(ControlId::PageControl1);
+  for (const ControlRow& row : FormControls()) {
+    if (IsPage(row.id) || !IsPage(row.parent)) continue;
+    const int left = pages.x + row.x, top = pages.y + row.y;
+    EXPECT_GE(left, 0) << static_cast<int>(row.id);
+    EXPECT_GE(top, 0) << static_cast<int>(row.id);
+    EXPECT_LE(left + row.width, area.width) << static_cast<int>(row.id);
+    EXPECT_LE(top + row.height, area.height) << static_cast<int>(row.id);
   }
 }
 
@@ -27,14 +27,14 @@ TEST(FormLayoutTest, EveryPageControlLiesInsideThePageArea) {
 // its hint, image or event.
 TEST(FormLayoutTest, ParentsComeFirstAndImageButtonsAreComplete) {
   std::vector<ControlId> seen{ControlId::frmInstall};
-  for (const ControlSpec& spec : FormControls()) {
-    EXPECT_NE(std::find(seen.begin(), seen.end(), spec.parent), seen.end()) << static_cast<int>(spec.id);
-    seen.push_back(spec.id);
-    if (spec.kind != ControlKind::ImageButton) continue;
-    EXPECT_STRNE(spec.hint, "") << static_cast<int>(spec.id);
-    EXPECT_GE(spec.image, 0);
-    EXPECT_LT(spec.image, kButtonImageCount);
-    EXPECT_NE(spec.handler, nullptr);
+  for (const ControlRow& row : FormControls()) {
+    EXPECT_NE(std::find(seen.begin(), seen.end(), row.parent), seen.end()) << static_cast<int>(row.id);
+    seen.push_back(row.id);
+    if (row.kind != ControlKind::ImageButton) continue;
+    EXPECT_STRNE(row.hint, "") << static_cast<int>(row.id);
+    EXPECT_GE(row.image, 0);
+    EXPECT_LT(row.image, kButtonImageCount);
+    EXPECT_NE(row.handler, nullptr);
   }
 }
 

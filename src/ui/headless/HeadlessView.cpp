@@ -6,13 +6,13 @@
 namespace varnel {
 
 HeadlessView::HeadlessView() {
-  for (const ControlSpec& spec : FormControls()) {
-    ControlState& state = controls_[spec.id];
-    state.text = spec.text;
-    state.enabled = !(spec.flags & kDisabled);
-    state.visible = !(spec.flags & kHidden);
-    state.checked = spec.flags & kChecked;
-    state.gaugeProgress = spec.value;
+  for (const ControlRow& row : FormControls()) {
+    ControlState& state = controls_[row.id];
+    state.text = row.text;
+    state.enabled = !(row.flags & kDisabled);
+    state.visible = !(row.flags & kHidden);
+    state.checked = row.flags & kChecked;
+    state.gaugeProgress = row.value;
   }
   // The form description leaves the Folder page active; start-up moves on.
   activePage_ = ControlId::tabFolder;
@@ -26,7 +26,7 @@ void HeadlessView::Create(FormHandlers& handlers) {
 bool HeadlessView::Reachable(ControlId id) const {
   ControlId page = PageOf(id);
   if (page != ControlId::frmInstall && page != activePage_) return false;
-  for (ControlId at = id; at != page; at = SpecOf(at).parent) {
+  for (ControlId at = id; at != page; at = RowOf(at).parent) {
     const ControlState& state = controls_.at(at);
     if (!state.enabled || !state.visible) return false;
   }
@@ -34,10 +34,10 @@ bool HeadlessView::Reachable(ControlId id) const {
 }
 
 void HeadlessView::Click(ControlId id) {
-  const ControlSpec& spec = SpecOf(id);
+  const ControlRow& row = RowOf(id);
   if (!handlers_ || quitRequested) throw std::logic_error("the window is not running");
-  if (!spec.handler || !Reachable(id)) throw std::logic_error("control cannot be clicked now");
-  handlers_->Raise(spec.handler);
+  if (!row.handler || !Reachable(id)) throw std::logic_error("control cannot be clicked now");
+  handlers_->Raise(row.handler);
 }
 
 void HeadlessView::Type(ControlId id, const std::string& text) {
@@ -58,8 +58,8 @@ void HeadlessView::SetText(ControlId id, const std::string& text) {
   ControlState& state = Mutable(id);
   if (state.text == text) return;
   state.text = text;
-  const ControlSpec& spec = SpecOf(id);
-  if (spec.kind == ControlKind::Edit && spec.handler && handlers_) handlers_->Raise(spec.handler);
+  const ControlRow& row = RowOf(id);
+  if (row.kind == ControlKind::Edit && row.handler && handlers_) handlers_->Raise(row.handler);
 }
 
 std::string HeadlessView::Text(ControlId id) const { return State(id).text; }
@@ -72,8 +72,8 @@ void HeadlessView::SetGaugeMax(ControlId id, int maximum) { Mutable(id).gaugeMax
 void HeadlessView::SetGaugeProgress(ControlId id, int progress) { Mutable(id).gaugeProgress = progress; }
 
 void HeadlessView::AssignButtonImages() {
-  for (const ControlSpec& spec : FormControls())
-    if (spec.kind == ControlKind::ImageButton) Mutable(spec.id).image = spec.image;
+  for (const ControlRow& row : FormControls())
+    if (row.kind == ControlKind::ImageButton) Mutable(row.id).image = row.image;
 }
 
 DialogButton HeadlessView::ShowDialog(const MessageDialog& dialog) {

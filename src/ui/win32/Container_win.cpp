@@ -44,13 +44,13 @@ class Container {
 };
 
 void PaintContainer(HDC dc, ControlId id, const RECT& client) {
-  const bool iconFrame = id != ControlId::frmInstall && SpecOf(id).kind == ControlKind::IconFrame;
+  const bool iconFrame = id != ControlId::frmInstall && RowOf(id).kind == ControlKind::IconFrame;
   FillPixels(dc, 0, 0, client.right, client.bottom, iconFrame ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNFACE));
   if (iconFrame) DrawBevelBox(dc, 0, 0, client.right, client.bottom, false);
-  for (const ControlSpec& spec : FormControls()) {
-    if (spec.parent != id) continue;
-    if (spec.kind == ControlKind::RaisedBevel || spec.kind == ControlKind::LoweredBevel)
-      DrawBevelBox(dc, spec.x, spec.y, spec.width, spec.height, spec.kind == ControlKind::RaisedBevel);
+  for (const ControlRow& row : FormControls()) {
+    if (row.parent != id) continue;
+    if (row.kind == ControlKind::RaisedBevel || row.kind == ControlKind::LoweredBevel)
+      DrawBevelBox(dc, row.x, row.y, row.width, row.height, row.kind == ControlKind::RaisedBevel);
   }
 }
 

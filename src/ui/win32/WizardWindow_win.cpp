@@ -102,38 +102,38 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 // Raises the event the form table binds to the control that sent the command.
 void WizardWindow::OnCommand(int id, int notification) {
-  const ControlSpec* spec = FindSpec(id);
-  if (!spec || !spec->handler || !handlers_) return;
+  const ControlRow* row = FindRow(id);
+  if (!row || !row->handler || !handlers_) return;
   const bool clicked = notification == BN_CLICKED &&
-                       (spec->kind == ControlKind::ImageButton || spec->kind == ControlKind::TextButton);
-  const bool edited = notification == EN_CHANGE && spec->kind == ControlKind::Edit;
-  if (clicked || edited) handlers_->Raise(spec->handler);
+                       (row->kind == ControlKind::ImageButton || row->kind == ControlKind::TextButton);
+  const bool edited = notification == EN_CHANGE && row->kind == ControlKind::Edit;
+  if (clicked || edited) handlers_->Raise(row->handler);
 }
 
 void WizardWindow::CreateControls() {
   controls_[ControlId::frmInstall] = window_;
-  for (const ControlSpec& spec : FormControls()) {
-    if (IsBevel(spec.kind)) continue;
-    HWND control = CreateControl(spec, Control(spec.parent));
+  for (const ControlRow& row : FormControls()) {
+    if (IsBevel(row.kind)) continue;
+    HWND control = CreateControl(row, Control(row.parent));
     if (!control) continue;
-    HFONT font = spec.kind == ControlKind::BoldLabel ? boldFont_.Get() : font_.Get();
+    HFONT font = row.kind == ControlKind::BoldLabel ? boldFont_.Get() : font_.Get();
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    controls_[spec.id] = control;
+    controls_[row.id] = control;
   }
 }
 
-HWND WizardWindow::CreateControl(const ControlSpec& spec, HWND parent) {
+HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  const int id = static_cast<int>(spec.id);
+  const int id = static_cast<int>(row.id);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-  if (!(spec.flags & kHidden) && spec.kind != ControlKind::Page) style |= WS_VISIBLE;
-  if (spec.flags & kDisabled) style |= WS_DISABLED;
+  if (!(row.flags & kHidden) && row.kind != ControlKind::Page) style |= WS_VISIBLE;
+  if (row.flags & kDisabled) style |= WS_DISABLED;
   auto make = [&](const char* className, DWORD extraStyle, DWORD exStyle = 0, int height = -1) {
-    return CreateWindowExA(exStyle, className, spec.text, style | extraStyle, spec.x, spec.y, spec.width,
-                           height < 0 ? spec.height : height, parent,
+    return CreateWindowExA(exStyle, className, row.text, style | extraStyle, row.x, row.y, row.width,
+                           height < 0 ? row.height : height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
-  switch (spec.kind) {
+  switch (row.kind) {
     case ControlKind::RaisedBevel:
     case ControlKind::LoweredBevel: return nullptr;
     case ControlKind::Panel:
@@ -144,9 +144,9 @@ HWND WizardWindow::CreateControl(const ControlSpec& spec, HWND parent) {
     case ControlKind::StretchPicture:
     case ControlKind::Picture: {
       HWND picture = make(kPictureClass, 0);
-      const bool onBlack = spec.parent == ControlId::panIcon;
+      const bool onBlack = row.parent == ControlId::panIcon;
       if (picture)
-        SetPictureMode(picture, spec.kind == ControlKind::StretchPicture,
+        SetPictureMode(picture, row.kind == ControlKind::StretchPicture,
                        onBlack ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNFACE));
       return picture;
     }
@@ -156,20 +156,20 @@ HWND WizardWindow::CreateControl(const ControlSpec& spec, HWND parent) {
     case ControlKind::ImageButton:
     case ControlKind::TextButton: {
       HWND button = make(kImageButtonClass, 0);
-      if (button && *spec.hint) AddTooltip(button, spec.hint);
+      if (button && *row.hint) AddTooltip(button, row.hint);
       return button;
     }
-    case ControlKind::AboutViewer: return CreateAboutViewer(parent, id, spec.x, spec.y, spec.width, spec.height);
+    case ControlKind::AboutViewer: return CreateAboutViewer(parent, id, row.x, row.y, row.width, row.height);
     case ControlKind::LicenceViewer:
-      return CreateLicenceViewer(parent, id, spec.x, spec.y, spec.width, spec.height);
+      return CreateLicenceViewer(parent, id, row.x, row.y, row.width, row.height);
     case ControlKind::Gauge: {
       HWND gauge = make(kGaugeClass, 0);
-      if (gauge) win32::SetGaugeProgress(gauge, spec.value);
+      if (gauge) win32::SetGaugeProgress(gauge, row.value);
       return gauge;
     }
     case ControlKind::CheckBox: {
       HWND box = make("BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP);
-      SendMessageA(box, BM_SETCHECK, (spec.flags & kChecked) ? BST_CHECKED : BST_UNCHECKED, 0);
+      SendMessageA(box, BM_SETCHECK, (row.flags & kChecked) ? BST_CHECKED : BST_UNCHECKED, 0);
       return box;
     }
     case ControlKind::Edit: return make("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
@@ -241,9 +241,9 @@ void WizardWindow::AssignButtonImages() {
     images_.push_back(MakeDib(ButtonImage(index, FaceColour())));
     greyedImages_.push_back(MakeDib(GreyedButtonImage(index, FaceColour())));
   }
-  for (const ControlSpec& spec : FormControls())
-    if (spec.kind == ControlKind::ImageButton)
-      SetButtonImages(Control(spec.id), images_[spec.image].Get(), greyedImages_[spec.image].Get());
+  for (const ControlRow& row : FormControls())
+    if (row.kind == ControlKind::ImageButton)
+      SetButtonImages(Control(row.id), images_[row.image].Get(), greyedImages_[row.image].Get());
 }
 
 DialogButton WizardWindow::ShowDialog(const MessageDialog& dialog) {

@@ -48,7 +48,7 @@ class WizardWindow final : public WizardView {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int notification);
   void CreateControls();
-  HWND CreateControl(const ControlSpec& spec, HWND parent);
+  HWND CreateControl(const ControlRow& row, HWND parent);
   void AddTooltip(HWND control, const char* hint);
   HWND Control(ControlId id) const;
 
