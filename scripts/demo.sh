@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the sample product into build/demo/setup.exe, shows what it carries,
-# verifies it and runs it under Wine: in a window on your display when there
-# is one, otherwise on a virtual display with a screenshot in build/demo/.
+# verifies it and opens its wizard under Wine: in a window on your display when
+# there is one, otherwise on a virtual display with screenshots of the pages
+# in build/win32/e2e/demo/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
@@ -12,4 +13,4 @@ bash "$root/scripts/build.sh" --no-sanitize
 installer=$("$root/scripts/make-sample.sh" "$build/native" "$build/win32" "$out" | tail -n 1)
 "$build/native/builder/varnel" list "$installer"
 "$build/native/builder/varnel" verify "$installer"
-"$root/scripts/with-display.sh" "$root/scripts/run-installer.sh" "$installer" "$out"
+bash "$root/tests/e2e/run.sh" "$build/native" "$build/win32" --demo

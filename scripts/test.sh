@@ -2,7 +2,8 @@
 # Runs every test from a fresh clone: installs what is missing, builds the
 # native, Win32, sanitizer and fuzzer trees, then runs the native suite, the
 # same suite under ASan+UBSan, a bounded fuzzing run over the package reader,
-# and the Win32 suite under Wine on a virtual display.
+# the Win32 suite under Wine, and the end-to-end runs of the real installer
+# under Wine on a virtual display.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
@@ -31,6 +32,17 @@ run_suite asan ctest --test-dir "$build/asan" --output-on-failure -j2
 run_suite fuzz ctest --test-dir "$build/fuzz" --output-on-failure
 run_suite win32 "$root/scripts/with-display.sh" ctest --test-dir "$build/win32" --output-on-failure
 wineserver -k 2>/dev/null || true
+
+echo "== e2e"
+bash "$root/tests/e2e/run.sh" "$build/native" "$build/win32" 2>&1 | tee "$build/e2e.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+summary=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' "$build/e2e.log" | tail -n 1)
+if [ -n "$summary" ]; then
+  passed=$((passed + $(sed -E 's/e2e: ([0-9]+) passed.*/\1/' <<<"$summary")))
+  failed=$((failed + $(sed -E 's/.*passed, ([0-9]+) failed.*/\1/' <<<"$summary")))
+else
+  status=1
+fi
 
 echo
 echo "all suites: $passed passed, $failed failed"
