@@ -26,7 +26,7 @@ std::vector<uint8_t> MakeTestJpeg(int width, int height, uint8_t hue) {
   while (info.next_scanline < info.image_height) {
     const int y = static_cast<int>(info.next_scanline);
     for (int x = 0; x < width; ++x) {
-      row[x * 3 + 0] = static_cast<uint8_t>(hue + x * 255 / (width > 1 ? width - 1 : 1));
+      row[x * 3 + 0] = static_cast<uint8_t>(x * 255 / (width > 1 ? width - 1 : 1));
       row[x * 3 + 1] = static_cast<uint8_t>(y * 255 / (height > 1 ? height - 1 : 1));
       row[x * 3 + 2] = static_cast<uint8_t>(255 - hue);
     }

@@ -5,7 +5,7 @@
 
 namespace varnel::test {
 
-// A small colour-gradient JPEG made with libjpeg, so tests and the sample
+// A small colour-gradient JPEG made with libjpeg (hue sets the blue), so tests and the sample
 // product need no binary picture files.
 std::vector<uint8_t> MakeTestJpeg(int width, int height, uint8_t hue = 0);
 
