@@ -43,7 +43,7 @@ void TfrmInstall::FormCreate() {
   try {
     ProposeTargetFolder();
   } catch (...) {
-    // A folder that cannot be proposed leaves the folder box empty.
+    // A folder that cannot be proposed leaves the name and the label empty.
   }
   LoadText(keys::infoAbout, ControlId::richAbout);
   LoadText(keys::infoInstall, ControlId::richLicense);

@@ -38,4 +38,13 @@ bool EndsWithBackslash(std::string_view path, LeadByteTest isLeadByte) {
   return !path.empty() && path.back() == '\\' && FolderLength(path, isLeadByte) == path.size();
 }
 
+std::size_t FirstBackslash(std::string_view path, LeadByteTest isLeadByte) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (byte == '\\') return i;
+    if (isLeadByte(byte)) ++i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace varnel

@@ -23,5 +23,7 @@ std::string FolderPart(std::string_view path, LeadByteTest isLeadByte);
 std::string FileNamePart(std::string_view path, LeadByteTest isLeadByte);
 // True when the path's last character is a "\" of its own.
 bool EndsWithBackslash(std::string_view path, LeadByteTest isLeadByte);
+// Offset of the first "\" that is a character of its own; npos when none.
+std::size_t FirstBackslash(std::string_view path, LeadByteTest isLeadByte);
 
 }  // namespace varnel

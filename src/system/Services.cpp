@@ -7,6 +7,7 @@ namespace varnel {
 namespace {
 // Attribute bit of a volume-label entry, which a folder listing leaves out.
 constexpr uint32_t kVolumeLabelAttribute = 8;
+constexpr uint32_t kDirectoryAttribute = 16;
 constexpr std::size_t kCopyChunk = 64 * 1024;
 }  // namespace
 
@@ -52,9 +53,22 @@ void Services::ListFolderFiles(std::string_view folder, std::vector<std::string>
   }
 }
 
+std::vector<std::string> Services::SubFolderNames(std::string_view folder) {
+  std::vector<std::string> names;
+  const std::unique_ptr<FolderEnumeration> entries = EnumerateFolder(std::string(folder));
+  if (!entries) return names;
+  FolderEntry entry;
+  while (entries->Next(entry)) {
+    if ((entry.attributes & kDirectoryAttribute) != 0 && entry.name != "." && entry.name != "..") {
+      names.push_back(entry.name);
+    }
+  }
+  return names;
+}
+
 bool Services::ForceFolders(std::string_view path) {
   if (path.empty()) throw UnableToCreateDirectory();
-  if (EndsWithBackslash(path, AnsiLeadBytes())) path.remove_suffix(1);
+  if (EndsWithBackslash(path)) path.remove_suffix(1);
   const std::string parent = FolderPart(path);
   if (path.size() < 3 || FolderExists(path) || parent == path) return true;
   return ForceFolders(parent) && CreateFolder(path);
@@ -66,6 +80,14 @@ std::string Services::FolderPart(std::string_view path) const {
 
 std::string Services::FileNamePart(std::string_view path) const {
   return varnel::FileNamePart(path, AnsiLeadBytes());
+}
+
+bool Services::EndsWithBackslash(std::string_view path) const {
+  return varnel::EndsWithBackslash(path, AnsiLeadBytes());
+}
+
+std::size_t Services::FirstBackslash(std::string_view path) const {
+  return varnel::FirstBackslash(path, AnsiLeadBytes());
 }
 
 void Services::WriteWholeFile(std::string_view path, std::string_view bytes) {

@@ -124,6 +124,14 @@ class Services {
   // One empty folder.
   virtual bool RemoveFolder(std::string_view path) = 0;
 
+  // The names of the folder's sub-folders, hidden ones included, in the
+  // platform's order; no "." or "..". The folder is used as passed, without a
+  // final "\". A missing or unreadable folder gives none. Pumps no messages:
+  // the folder list asks for these while it paints.
+  std::vector<std::string> SubFolderNames(std::string_view folder);
+  // The letters of the machine's drives, upper case, in alphabetical order.
+  virtual std::vector<char> DriveLetters() = 0;
+
   // The process's current folder, which launched programs inherit and
   // relative paths start from.
   virtual std::string CurrentFolder() = 0;
@@ -137,6 +145,9 @@ class Services {
   // --- Path texts, with this platform's ANSI code page ---
   std::string FolderPart(std::string_view path) const;
   std::string FileNamePart(std::string_view path) const;
+  bool EndsWithBackslash(std::string_view path) const;
+  // Offset of the first "\"; npos when there is none.
+  std::size_t FirstBackslash(std::string_view path) const;
 
   // --- File contents ---
   // The running executable's full path.

@@ -3,8 +3,12 @@
 namespace varnel {
 
 void FormHandlers::Raise(Handler handler) noexcept {
+  Guard([this, handler] { (this->*handler)(); });
+}
+
+void FormHandlers::Guard(const std::function<void()>& action) noexcept {
   try {
-    (this->*handler)();
+    action();
   } catch (...) {
     ReportUnhandled(std::current_exception());
   }

@@ -5,6 +5,7 @@
 // stops where it failed, the error is reported, and the program goes on.
 
 #include <exception>
+#include <functional>
 
 namespace varnel {
 
@@ -30,6 +31,9 @@ class FormHandlers {
   // Runs one handler; nothing escapes. The Win32 backend depends on this:
   // an exception unwinding through user32's frames ends the process.
   void Raise(Handler handler) noexcept;
+  // Runs what a control does on its own for the user's input (the folder
+  // list opening a folder); its errors are reported as a handler's are.
+  void Guard(const std::function<void()>& action) noexcept;
 
  protected:
   // Shows an error that escaped a handler. Must not throw.

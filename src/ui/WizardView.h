@@ -4,7 +4,8 @@
 // window and the headless one that tests use.
 //
 // Changing the text of the folder edit raises its change event, as typing
-// does, in both backends: the order of events is the same everywhere.
+// does, and so does a change of the folder list's opened folder, in both
+// backends: the order of events is the same everywhere.
 
 #include <string>
 #include <string_view>
@@ -26,7 +27,18 @@ class WizardView {
   virtual std::string Text(ControlId id) const = 0;
   virtual void SetEnabled(ControlId id, bool enabled) = 0;
   virtual void SetVisible(ControlId id, bool visible) = 0;
+  // The control's own visibility, whether or not its page is shown.
+  virtual bool Visible(ControlId id) const = 0;
   virtual bool Checked(ControlId id) const = 0;
+
+  // The folder list's opened folder: full, without a final "\" except at a
+  // drive's root.
+  virtual std::string OpenedFolder(ControlId list) const = 0;
+  // Makes the folder list open the folder, which becomes the process's
+  // current folder, then raises the list's change event. Raises
+  // FolderOpenError when the folder cannot be entered; the list keeps its
+  // folder and raises nothing then.
+  virtual void OpenFolder(ControlId list, const std::string& path) = 0;
 
   // An empty bitmap clears the picture.
   virtual void SetPicture(ControlId id, const Bitmap& picture) = 0;

@@ -240,6 +240,26 @@ TEST_F(ServicesContract, ListFolderFilesUsesFolderAsPassed) {
   EXPECT_EQ(Listing(folder() + "\\"), (std::vector<std::string>{folder() + "\\\\name.txt"}));
 }
 
+// --- Folder list sources: files shown as folders, folders or drives missing ---
+
+TEST_F(ServicesContract, SubFolderNamesListOnlyFolders) {
+  MakeFile("file.txt");
+  ASSERT_TRUE(svc().CreateFolder(In("beta")));
+  ASSERT_TRUE(svc().CreateFolder(In("Alpha")));
+  MakeFile("beta\\inner.txt");
+  std::vector<std::string> names = svc().SubFolderNames(folder());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "beta"}));
+  EXPECT_TRUE(svc().SubFolderNames(In("missing")).empty());
+  EXPECT_TRUE(svc().SubFolderNames(In("file.txt")).empty());
+}
+
+TEST_F(ServicesContract, DriveLettersHoldTheTestFoldersDrive) {
+  const std::vector<char> letters = svc().DriveLetters();
+  EXPECT_TRUE(std::is_sorted(letters.begin(), letters.end()));
+  EXPECT_NE(std::find(letters.begin(), letters.end(), 'C'), letters.end());
+}
+
 // --- Existence tests: files taken for folders and back ---
 
 TEST_F(ServicesContract, ExistenceTellsFilesFromFolders) {

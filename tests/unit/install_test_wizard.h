@@ -18,7 +18,7 @@ inline constexpr const char* kInstallerPath = "C:\\Setup\\setup.exe";
 struct TestWizard {
   TempFolder temp;
   SandboxServices services{temp.path()};
-  HeadlessView view;
+  HeadlessView view{services};
   TfrmInstall form{services, view};
 
   void Place(const std::vector<uint8_t>& installer, const std::string& path = kInstallerPath) {

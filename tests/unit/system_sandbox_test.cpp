@@ -231,6 +231,7 @@ struct ListingStub final : Services {
   bool CreateFolder(std::string_view) override { return false; }
   bool RemoveFile(std::string_view) override { return false; }
   bool RemoveFolder(std::string_view) override { return false; }
+  std::vector<char> DriveLetters() override { return {}; }
   std::string CurrentFolder() override { return {}; }
   bool SetCurrentFolder(std::string_view) override { return false; }
   void PumpMessages() override { ++pumps; }

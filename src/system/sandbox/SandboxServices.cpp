@@ -436,6 +436,8 @@ bool SandboxServices::RemoveFolder(std::string_view path) {
   return ::rmdir(Host(*parsed).c_str()) == 0;
 }
 
+std::vector<char> SandboxServices::DriveLetters() { return {drives_.begin(), drives_.end()}; }
+
 std::string SandboxServices::CurrentFolder() { return current_.Text(); }
 
 bool SandboxServices::SetCurrentFolder(std::string_view path) {

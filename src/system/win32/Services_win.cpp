@@ -255,6 +255,14 @@ bool Win32Services::RemoveFolder(std::string_view path) {
   return RemoveDirectoryA(std::string(path).c_str()) != FALSE;
 }
 
+std::vector<char> Win32Services::DriveLetters() {
+  std::vector<char> letters;
+  const DWORD drives = GetLogicalDrives();
+  for (int bit = 0; bit < 26; ++bit)
+    if (drives & (DWORD{1} << bit)) letters.push_back(static_cast<char>('A' + bit));
+  return letters;
+}
+
 std::string Win32Services::CurrentFolder() {
   const DWORD needed = GetCurrentDirectoryA(0, nullptr);
   std::string folder(needed, '\0');

@@ -5,7 +5,12 @@
 
 namespace varnel {
 
-HeadlessView::HeadlessView() {
+HeadlessView::HeadlessView(Services& services)
+    : folderList_(services, [this] {
+        shownFolderRows_ = folderList_.Rows();
+        if (handlers_) handlers_->Raise(RowOf(ControlId::DirectoryListBox1).handler);
+      }) {
+  shownFolderRows_ = folderList_.Rows();
   for (const ControlRow& row : FormControls()) {
     ControlState& state = controls_[row.id];
     state.text = row.text;
@@ -40,9 +45,29 @@ void HeadlessView::Click(ControlId id) {
   handlers_->Raise(row.handler);
 }
 
+void HeadlessView::RequireReachable(ControlId id) const {
+  if (!handlers_ || quitRequested) throw std::logic_error("the window is not running");
+  if (!Reachable(id)) throw std::logic_error("control cannot be used now");
+}
+
 void HeadlessView::Type(ControlId id, const std::string& text) {
-  if (!Reachable(id)) throw std::logic_error("control cannot be typed into now");
+  RequireReachable(id);
   SetText(id, text);
+}
+
+void HeadlessView::DoubleClickFolder(const std::string& rowPath) {
+  RequireReachable(ControlId::DirectoryListBox1);
+  if (std::ranges::none_of(shownFolderRows_, [&](const FolderList::Row& row) { return row.path == rowPath; }))
+    throw std::logic_error("the folder list shows no row for " + rowPath);
+  handlers_->Guard([&] { folderList_.Open(rowPath); });
+}
+
+void HeadlessView::ChooseDrive(char letter) {
+  RequireReachable(ControlId::DriveComboBox1);
+  const std::vector<char> drives = folderList_.Drives();
+  if (std::ranges::find(drives, letter) == drives.end())
+    throw std::logic_error(std::string("the drive selector offers no drive ") + letter);
+  handlers_->Guard([&] { folderList_.ChooseDrive(letter); });
 }
 
 const HeadlessView::ControlState& HeadlessView::State(ControlId id) const { return controls_.at(id); }
@@ -66,6 +91,8 @@ std::string HeadlessView::Text(ControlId id) const { return State(id).text; }
 void HeadlessView::SetEnabled(ControlId id, bool enabled) { Mutable(id).enabled = enabled; }
 void HeadlessView::SetVisible(ControlId id, bool visible) { Mutable(id).visible = visible; }
 bool HeadlessView::Checked(ControlId id) const { return State(id).checked; }
+std::string HeadlessView::OpenedFolder(ControlId) const { return folderList_.Opened(); }
+void HeadlessView::OpenFolder(ControlId, const std::string& path) { folderList_.Open(path); }
 void HeadlessView::SetPicture(ControlId id, const Bitmap& picture) { Mutable(id).picture = picture; }
 void HeadlessView::SetRichText(ControlId id, std::string_view bytes) { Mutable(id).richText = bytes; }
 void HeadlessView::SetGaugeMax(ControlId id, int maximum) { Mutable(id).gaugeMax = maximum; }

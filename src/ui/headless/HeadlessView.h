@@ -4,16 +4,22 @@
 // records what a user would see (pages, texts, gauges, pictures, every box
 // shown) and answers the typed message boxes from a script.
 //
+// The folder list works on the services it is given, as the real one works
+// on the machine.
+//
 // Driving it the way no user could (clicking a control that is not on the
 // shown page, disabled or hidden, or after the program was asked to end;
-// a box nobody scripted an answer for) throws std::logic_error, so a test
-// cannot pass through a flow the real window would not allow.
+// opening a folder the list does not show, a drive it does not offer; a box
+// nobody scripted an answer for) throws std::logic_error, so a test cannot
+// pass through a flow the real window would not allow.
 
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "system/Services.h"
+#include "ui/FolderList.h"
 #include "ui/WizardView.h"
 
 namespace varnel {
@@ -36,13 +42,19 @@ class HeadlessView : public WizardView {
     DialogButton answer;
   };
 
-  HeadlessView();
+  explicit HeadlessView(Services& services);
 
   // Runs the window's creation event with these handlers.
   void Create(FormHandlers& handlers);
   void Click(ControlId id);
   // What the user typing into an edit box amounts to.
   void Type(ControlId id, const std::string& text);
+  // A double-click (or Enter) on the folder list's row for this folder. The
+  // rows are those read when the list last opened a folder, as on a screen.
+  void DoubleClickFolder(const std::string& rowPath);
+  // A drive chosen in the drive selector.
+  void ChooseDrive(char letter);
+  const FolderList& folderList() const { return folderList_; }
 
   std::deque<DialogButton> answers;  // the script for typed boxes
   std::vector<ShownDialog> dialogs;
@@ -59,7 +71,10 @@ class HeadlessView : public WizardView {
   std::string Text(ControlId id) const override;
   void SetEnabled(ControlId id, bool enabled) override;
   void SetVisible(ControlId id, bool visible) override;
+  bool Visible(ControlId id) const override { return State(id).visible; }
   bool Checked(ControlId id) const override;
+  std::string OpenedFolder(ControlId list) const override;
+  void OpenFolder(ControlId list, const std::string& path) override;
   void SetPicture(ControlId id, const Bitmap& picture) override;
   void SetRichText(ControlId id, std::string_view bytes) override;
   void SetGaugeMax(ControlId id, int maximum) override;
@@ -73,10 +88,13 @@ class HeadlessView : public WizardView {
  private:
   ControlState& Mutable(ControlId id);
   bool Reachable(ControlId id) const;
+  void RequireReachable(ControlId id) const;
 
   std::map<ControlId, ControlState> controls_;
   ControlId activePage_;
   FormHandlers* handlers_ = nullptr;
+  FolderList folderList_;
+  std::vector<FolderList::Row> shownFolderRows_;
 };
 
 }  // namespace varnel

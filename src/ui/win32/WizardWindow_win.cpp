@@ -4,6 +4,7 @@
 
 #include "ui/ButtonArt.h"
 #include "ui/win32/Container_win.h"
+#include "ui/win32/FolderListBox_win.h"
 #include "ui/win32/Gauge_win.h"
 #include "ui/win32/ImageButton_win.h"
 #include "ui/win32/MessageBoxes_win.h"
@@ -32,7 +33,10 @@ bool IsBevel(ControlKind kind) { return kind == ControlKind::RaisedBevel || kind
 
 }  // namespace
 
-WizardWindow::WizardWindow() : font_(MakeFont(FW_NORMAL)), boldFont_(MakeFont(FW_BOLD)) {}
+WizardWindow::WizardWindow()
+    : font_(MakeFont(FW_NORMAL)), boldFont_(MakeFont(FW_BOLD)), folderList_(folderServices_, [this] {
+        OnFolderOpened();
+      }) {}
 
 WizardWindow::~WizardWindow() {
   if (window_) DestroyWindow(window_);
@@ -44,6 +48,7 @@ bool WizardWindow::Create(FormHandlers& handlers) {
   RegisterPictureClass(instance);
   RegisterGaugeClass(instance);
   RegisterImageButtonClass(instance);
+  RegisterFolderListClass(instance);
   LoadRichEditLibrary();
 
   WNDCLASSEXA windowClass{};
@@ -62,6 +67,8 @@ bool WizardWindow::Create(FormHandlers& handlers) {
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                              0, 0, window_, nullptr, instance, nullptr);
   CreateControls();
+  FillDriveSelector();
+  ShowOpenedFolder();
   handlers_ = &handlers;
   handlers.Raise(&FormHandlers::FormCreate);
   return true;
@@ -103,11 +110,53 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 // Raises the event the form table binds to the control that sent the command.
 void WizardWindow::OnCommand(int id, int notification) {
   const ControlRow* row = FindRow(id);
+  if (row && row->kind == ControlKind::DriveSelector && notification == CBN_SELCHANGE) OnDriveChosen();
   if (!row || !row->handler || !handlers_) return;
   const bool clicked = notification == BN_CLICKED &&
                        (row->kind == ControlKind::ImageButton || row->kind == ControlKind::TextButton);
   const bool edited = notification == EN_CHANGE && row->kind == ControlKind::Edit;
   if (clicked || edited) handlers_->Raise(row->handler);
+  if (notification == LBN_DBLCLK && row->kind == ControlKind::FolderList) {
+    const std::string chosen = ChosenFolder(Control(row->id));
+    if (!chosen.empty()) handlers_->Guard([&] { folderList_.Open(chosen); });
+  }
+}
+
+// Raised by a drive chosen in the selector, which has no event of its own in
+// the form: it only moves the folder list.
+void WizardWindow::OnDriveChosen() {
+  HWND selector = Control(ControlId::DriveComboBox1);
+  const LRESULT item = SendMessageA(selector, CB_GETCURSEL, 0, 0);
+  if (item < 0 || !handlers_) return;
+  const char letter = static_cast<char>(SendMessageA(selector, CB_GETITEMDATA, item, 0));
+  handlers_->Guard([&] { folderList_.ChooseDrive(letter); });
+  ShowOpenedFolder();  // after a failure the selector goes back to the list's drive
+}
+
+void WizardWindow::FillDriveSelector() {
+  HWND selector = Control(ControlId::DriveComboBox1);
+  for (const char letter : folderList_.Drives()) {
+    const char text[] = {letter, ':', '\0'};
+    const LRESULT item = SendMessageA(selector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageA(selector, CB_SETITEMDATA, item, static_cast<LPARAM>(letter));
+  }
+}
+
+// The selector shows the drive of the opened folder and the list its rows.
+void WizardWindow::ShowOpenedFolder() {
+  HWND selector = Control(ControlId::DriveComboBox1);
+  const LRESULT count = SendMessageA(selector, CB_GETCOUNT, 0, 0);
+  LRESULT shown = -1;
+  for (LRESULT item = 0; item < count; ++item)
+    if (SendMessageA(selector, CB_GETITEMDATA, item, 0) == folderList_.Drive()) shown = item;
+  SendMessageA(selector, CB_SETCURSEL, shown, 0);
+  SetFolderRows(Control(ControlId::DirectoryListBox1), folderList_.Rows());
+}
+
+// The list has taken its new folder; only then does its change event run.
+void WizardWindow::OnFolderOpened() {
+  ShowOpenedFolder();
+  if (handlers_) handlers_->Raise(RowOf(ControlId::DirectoryListBox1).handler);
 }
 
 void WizardWindow::CreateControls() {
@@ -174,8 +223,7 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
     }
     case ControlKind::Edit: return make("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
     case ControlKind::DriveSelector: return make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 200);
-    case ControlKind::FolderList:
-      return make("LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    case ControlKind::FolderList: return make(kFolderListClass, 0, WS_EX_CLIENTEDGE);
   }
   return nullptr;
 }
@@ -224,6 +272,13 @@ void WizardWindow::SetVisible(ControlId id, bool visible) {
   if (visible) SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   ShowWindow(control, visible ? SW_SHOW : SW_HIDE);
 }
+
+bool WizardWindow::Visible(ControlId id) const {
+  return (GetWindowLongA(Control(id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::string WizardWindow::OpenedFolder(ControlId) const { return folderList_.Opened(); }
+void WizardWindow::OpenFolder(ControlId, const std::string& path) { folderList_.Open(path); }
 
 bool WizardWindow::Checked(ControlId id) const {
   return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;

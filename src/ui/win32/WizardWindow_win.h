@@ -1,12 +1,16 @@
 #pragma once
 // The real wizard window: borderless, 596 x 317 pixels, centred, built from
 // the form table, raising the form's events through FormHandlers::Raise.
+// Its folder list and drive selector work on the machine's drives and the
+// process's current folder.
 
 #include <windows.h>
 
 #include <map>
 #include <vector>
 
+#include "system/win32/Services_win.h"
+#include "ui/FolderList.h"
 #include "ui/WizardView.h"
 #include "ui/win32/Gdi_win.h"
 
@@ -32,7 +36,10 @@ class WizardWindow final : public WizardView {
   std::string Text(ControlId id) const override;
   void SetEnabled(ControlId id, bool enabled) override;
   void SetVisible(ControlId id, bool visible) override;
+  bool Visible(ControlId id) const override;
   bool Checked(ControlId id) const override;
+  std::string OpenedFolder(ControlId list) const override;
+  void OpenFolder(ControlId list, const std::string& path) override;
   void SetPicture(ControlId id, const Bitmap& picture) override;
   void SetRichText(ControlId id, std::string_view bytes) override;
   void SetGaugeMax(ControlId id, int maximum) override;
@@ -51,6 +58,10 @@ class WizardWindow final : public WizardView {
   HWND CreateControl(const ControlRow& row, HWND parent);
   void AddTooltip(HWND control, const char* hint);
   HWND Control(ControlId id) const;
+  void FillDriveSelector();
+  void ShowOpenedFolder();
+  void OnFolderOpened();
+  void OnDriveChosen();
 
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
@@ -61,6 +72,8 @@ class WizardWindow final : public WizardView {
   Font boldFont_;
   std::vector<BitmapHandle> images_;
   std::vector<BitmapHandle> greyedImages_;
+  Win32Services folderServices_;
+  FolderList folderList_;
 };
 
 }  // namespace varnel::win32
