@@ -8,11 +8,14 @@
 //   probe child TITLE CAPTION     -> x y width height visible   (first child with that text)
 //   probe texts TITLE             -> the texts of every child window, one a line
 //   probe focus TITLE             -> the name of the form control with the keyboard focus
+//   probe hit TITLE X Y           -> the name of the form control at that screen point
+//   probe row TITLE TEXT          -> x y width height visible   (the folder list's row with that text)
 // Exits 1 when the window or control is not there.
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,7 +37,8 @@ const Named kControls[] = {
     NAMED(tabInstalled), NAMED(tabUninstall), NAMED(tabUninstalled),
     NAMED(richAbout), NAMED(labWelcome), NAMED(Label11), NAMED(btnShowLicense), NAMED(btnExit),
     NAMED(Label8), NAMED(richLicense), NAMED(btnAccept), NAMED(btnExit2),
-    NAMED(Label4), NAMED(btnChoose), NAMED(panChoose), NAMED(edtFolder), NAMED(Label1), NAMED(labInstallTo),
+    NAMED(Label4), NAMED(btnChoose), NAMED(panChoose), NAMED(DriveComboBox1), NAMED(DirectoryListBox1),
+    NAMED(edtFolder), NAMED(Label1), NAMED(labInstallTo),
     NAMED(btnGoInstall), NAMED(btnExit3),
     NAMED(Label5), NAMED(mtrProgress), NAMED(labInstallingFile), NAMED(btnExit4),
     NAMED(Label7), NAMED(chkRunProgram), NAMED(Gauge1), NAMED(btnComplete),
@@ -86,18 +90,57 @@ HWND FindControl(HWND top, const char* name) {
   return nullptr;
 }
 
+// The name of the form control that is the window or holds it.
+int PrintName(HWND top, HWND window) {
+  for (HWND at = window; at && at != top; at = GetParent(at)) {
+    const int id = GetDlgCtrlID(at);
+    for (const Named& control : kControls)
+      if (static_cast<int>(control.id) == id) {
+        std::printf("%s\n", control.name);
+        return 0;
+      }
+  }
+  std::printf("%d\n", window ? GetDlgCtrlID(window) : 0);
+  return 0;
+}
+
 int PrintFocus(HWND top) {
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus) return 1;
-  const int id = GetDlgCtrlID(info.hwndFocus);
-  for (const Named& control : kControls)
-    if (static_cast<int>(control.id) == id) {
-      std::printf("%s\n", control.name);
-      return 0;
-    }
-  std::printf("%d\n", id);
-  return 0;
+  return PrintName(top, info.hwndFocus);
+}
+
+// The rows are the list box inside the folder list, 16 pixels each from the
+// top of its client area, counted from the first row scrolled into view.
+int PrintRow(HWND top, const char* text) {
+  // The box and the list box inside it share the control's id; either may
+  // be found first.
+  HWND list = FindControl(top, "DirectoryListBox1");
+  char className[16] = {};
+  GetClassNameA(list, className, sizeof(className));
+  if (list && lstrcmpiA(className, "LISTBOX") != 0) list = FindWindowExA(list, nullptr, "LISTBOX", nullptr);
+  if (!list) return 1;
+  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT item = 0; item < count; ++item) {
+    // Asked across processes, the list box answers in UTF-16 whichever way
+    // it is asked, so ask that way.
+    wchar_t wide[MAX_PATH] = {};
+    char row[MAX_PATH * 2] = {};
+    if (SendMessageW(list, LB_GETTEXTLEN, item, 0) >= MAX_PATH) continue;
+    SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(wide));
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, row, sizeof(row), nullptr, nullptr);
+    if (std::strcmp(row, text) != 0) continue;
+    RECT client;
+    GetClientRect(list, &client);
+    const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    POINT corner{0, static_cast<int>(item - SendMessageA(list, LB_GETTOPINDEX, 0, 0)) * height};
+    const bool shown = corner.y >= 0 && corner.y + height <= client.bottom;
+    ClientToScreen(list, &corner);
+    std::printf("%ld %ld %ld %d %d\n", corner.x, corner.y, client.right, height, shown ? 1 : 0);
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -114,6 +157,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc < 4) return 2;
+  if (command == "row") return PrintRow(top, argv[3]);
+  if (command == "hit" && argc >= 5) return PrintName(top, WindowFromPoint(POINT{std::atol(argv[3]), std::atol(argv[4])}));
   if (command == "child") {
     Search search;
     search.caption = argv[3];

@@ -7,11 +7,15 @@
 #   run.sh NATIVE_BUILD WIN32_BUILD --demo   opens the sample installer's wizard
 #
 # The demo's screenshots go to WIN32_BUILD/e2e/demo.
-# Uses the caller's X display, or starts Xvfb on a free one; uses its own Wine
-# prefix under WIN32_BUILD/e2e and stops its wineserver when done.
+# Uses the caller's X display, or runs itself again through
+# scripts/with-display.sh on a virtual one; uses its own Wine prefix under
+# WIN32_BUILD/e2e and stops its wineserver when done. The last line of its
+# output is the summary "e2e: N passed, M failed".
 set -uo pipefail
 [ $# -ge 2 ] || { echo "usage: run.sh NATIVE_BUILD WIN32_BUILD [--demo]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
+[ -n "${DISPLAY:-}" ] || exec bash "$root/scripts/with-display.sh" bash "$0" "$@"
+virtual=${VARNEL_VIRTUAL_DISPLAY:-}
 native=$(cd "$1" && pwd) win32=$(cd "$2" && pwd) mode=${3:-test}
 out=$win32/e2e
 shots=$out/screenshots
@@ -21,31 +25,35 @@ readonly wizard_title="Varnel Installation System"
 mkdir -p "$out" "$shots"
 rm -f "$shots"/*.png
 
-xvfb_pid=""
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -f "$WINEPREFIX/dosdevices/r:"
   return 0
 }
 trap cleanup EXIT
-virtual=""
-if [ -z "${DISPLAY:-}" ]; then
-  number=90
-  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
-  export DISPLAY=":$number"
-  virtual=1
-fi
+setup_failed() {  # MESSAGE
+  echo "e2e: $1" >&2
+  echo "e2e: 0 passed, 1 failed"
+  exit 1
+}
 
 i686-w64-mingw32-g++-posix -std=c++20 -O1 -static -I"$root/src" -o "$out/probe.exe" "$root/tests/e2e/probe.cpp" ||
-  { echo "e2e: cannot build the probe" >&2; exit 1; }
+  setup_failed "cannot build the probe"
 installer=$(bash "$root/scripts/make-sample.sh" "$native" "$win32" "$out/sample" | tail -n 1)
-[ -f "$installer" ] || { echo "e2e: no sample installer" >&2; exit 1; }
+[ -f "$installer" ] || setup_failed "no sample installer"
+# The same product proposing a folder below the program files folder.
+sed 's/^TargetFolder=.*/TargetFolder=Vendor\\Sample Tool/' "$out/sample/sample/manifest.txt" >"$out/sample/sample/folder.txt"
+folder_installer=$out/sample/folder-setup.exe
+"$native/builder/varnel" pack "$out/sample/sample/folder.txt" --stub "$win32/src/stub/StubInst.exe" \
+  -o "$folder_installer" >/dev/null || setup_failed "cannot pack the folder sample"
+# A drive without its medium; Wine learns its drives when the prefix starts.
+mkdir -p "$WINEPREFIX/dosdevices"
+ln -sfn /nonexistent-varnel-medium "$WINEPREFIX/dosdevices/r:"
 wineboot -i >/dev/null 2>&1
 
 # --- helpers ---------------------------------------------------------------
+# (Readers of probe output read it to its end: with pipefail, a grep -q that
+# stops early fails the pipeline through the probe's broken pipe.)
 probe() { wine "$out/probe.exe" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 wait_for() {  # TITLE: until the window is visible
@@ -103,26 +111,32 @@ pixel() {  # X Y within the wizard -> "r,g,b"
   import -window root -crop "1x1+$((x + $1))+$((y + $2))" +repage -depth 8 txt:- | tail -n 1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
 
-failures=0
+passes=0 failures=0
 check() {  # NAME then a command
   local name=$1
   shift
-  if "$@"; then echo "ok - $name"; else echo "not ok - $name"; failures=$((failures + 1)); fi
+  if "$@"; then
+    echo "ok - $name"
+    passes=$((passes + 1))
+  else
+    echo "not ok - $name"
+    failures=$((failures + 1))
+  fi
 }
 text_is() { [ "$(probe text "$wizard_title" "$1")" = "$2" ] || { echo "  $1: '$(probe text "$wizard_title" "$1")'" >&2; return 1; }; }
-text_has() { probe text "$wizard_title" "$1" | grep -qF "$2"; }
+text_has() { probe text "$wizard_title" "$1" | grep -F "$2" >/dev/null; }
 not_face() { [ "$(pixel "$1" "$2")" != "$(pixel 5 5)" ]; }
 
-place_installer() {  # FOLDER (below C:\e2e) -> the host path of its copy of setup.exe
+place_installer() {  # FOLDER (below C:\e2e) [INSTALLER] -> the host path of its copy of setup.exe
   local folder=$WINEPREFIX/drive_c/e2e/$1
   rm -rf "$folder"
   mkdir -p "$folder"
-  cp "$installer" "$folder/setup.exe"
+  cp "${2:-$installer}" "$folder/setup.exe"
   echo "$folder/setup.exe"
 }
 
-start() {  # HOST_PATH; sets pid
-  wine "$1" >/dev/null 2>&1 &
+start() {  # HOST_PATH; sets pid. Started in its own folder, as from a file manager.
+  (cd "$(dirname "$1")" && exec wine "$1") >/dev/null 2>&1 &
   pid=$!
 }
 
@@ -156,7 +170,7 @@ check "welcome" text_is labWelcome \
   "Welcome.  This program will install Sample Tool.  It is recommended that you exit all other programs before continuing."
 check "branding" text_is Label11 "Varnel Installation System by Quorrin"
 check "about text from RTF" text_has richAbout "Sample Tool 1.0"
-check "about text without RTF codes" eval '! probe text "$wizard_title" richAbout | grep -qF "rtf1"'
+check "about text without RTF codes" eval '! probe text "$wizard_title" richAbout | grep -F "rtf1" >/dev/null'
 check "splash picture drawn" not_face 75 150
 check "icon picture drawn" not_face 150 14
 check "licence text loaded" text_has richLicense "SAMPLE TOOL LICENCE"
@@ -187,7 +201,7 @@ check "Accept shows the Folder page" visible tabFolder
 shot 4-folder
 click btnExit3
 check "exit asks" wait_for "Confirm"
-check "exit question" eval 'probe texts Confirm | grep -qx "Exit Installer ?"'
+check "exit question" eval 'probe texts Confirm | grep -x "Exit Installer ?" >/dev/null'
 shot 5-exit-confirmation
 click_button Confirm "&No"
 check "No closes the question" wait_gone "Confirm"
@@ -196,6 +210,101 @@ check "No keeps the installer running" kill -0 "$pid"
 click btnExit3
 wait_for "Confirm" && click_button Confirm "&Yes"
 check "Yes ends the installer" wait_exit "$pid"
+
+# --- the Folder page: the proposal, the chooser, folders and drives that fail ------
+program_files=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir /reg:32 2>/dev/null |
+  tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+apps=$WINEPREFIX/drive_c/Apps
+rm -rf "$apps"
+mkdir -p "$apps/Gone"
+
+row_click() {  # TEXT [CLICKS]: real clicks on the folder list's row with that text
+  local x y w h v
+  read -r x y w h v <<<"$(probe row "$wizard_title" "$1")"
+  [ "${v:-0}" = 1 ] || { echo "  no row '$1' in view" >&2; return 1; }
+  xdotool mousemove $((x + 40)) $((y + h / 2))
+  sleep 0.3
+  xdotool click --repeat "${2:-1}" --delay 120 1
+  sleep 0.7
+}
+choose_drive() {  # LETTER: focus the drive selector (its list closed again) and type the letter
+  click DriveComboBox1
+  xdotool key Escape
+  sleep 0.3
+  xdotool key "$1"
+  sleep 0.7
+}
+chooser_covers_choose() {
+  local x y w h at
+  read -r x y w h _ <<<"$(probe control "$wizard_title" btnChoose)"
+  at=$(probe hit "$wizard_title" $((x + w / 2)) $((y + h / 2)))
+  case $at in panChoose | DriveComboBox1 | DirectoryListBox1 | edtFolder) return 0 ;; esac
+  echo "  at the Choose button: $at" >&2
+  return 1
+}
+error_box_says() {  # TEXT: the general error box comes up with it
+  for _ in $(seq 40); do
+    probe texts Installer | grep -xF "$1" >/dev/null && return 0
+    sleep 0.25
+  done
+  echo "  no error box; selector: '$(probe text "$wizard_title" DriveComboBox1)', focus: $(probe focus "$wizard_title")" >&2
+  return 1
+}
+label_is() { text_is labInstallTo "$1"; }
+
+start "$(place_installer folder "$folder_installer")"
+check "folder: wizard appears" wait_for "$wizard_title"
+xdotool mousemove 0 0
+click btnShowLicense
+click btnAccept
+check "folder: proposal re-rooted in the program files folder" label_is "$program_files\\Sample Tool"
+check "folder: chooser hidden at first" eval '! visible panChoose && visible btnChoose'
+shot 8-folder-proposal
+click btnChoose
+check "folder: Choose... shows the chooser" visible panChoose
+check "folder: the chooser lies over the Choose button" chooser_covers_choose
+check "folder: the name box holds the proposed name" text_is edtFolder "Sample Tool"
+check "folder: the drive selector shows the folder's drive" text_is DriveComboBox1 "C:"
+check "folder: Choose... keeps the label" label_is "$program_files\\Sample Tool"
+shot 9-folder-chooser
+row_click 'C:\'
+check "folder: a single click only marks a folder" label_is "$program_files\\Sample Tool"
+xdotool key Return
+sleep 0.7
+check "folder: Enter opens the marked folder" label_is 'C:\Sample Tool'
+row_click Apps 2
+check "folder: a double-click opens a folder" label_is 'C:\Apps\Sample Tool'
+click edtFolder
+xdotool key End
+xdotool type --delay 80 ' 2'
+sleep 0.5
+check "folder: typing changes the label" label_is 'C:\Apps\Sample Tool 2'
+shot 10-folder-chosen
+rm -rf "$apps/Gone"  # gone after the list showed it
+row_click Gone 2
+check "folder: a folder that cannot be opened shows the error box" \
+  error_box_says 'Cannot open the folder "C:\Apps\Gone"'
+shot 11-folder-error
+click_button Installer OK
+check "folder: the error box closes" wait_gone Installer
+check "folder: the label stays after a failed folder" label_is 'C:\Apps\Sample Tool 2'
+choose_drive z
+check "folder: another drive opens its root" label_is 'Z:\Sample Tool 2'
+check "folder: the drive selector shows it" text_is DriveComboBox1 "Z:"
+choose_drive r
+check "folder: a drive that is not ready shows the error box" error_box_says 'Cannot open the folder "R:\"'
+click_button Installer OK
+wait_gone Installer
+check "folder: the label stays after a failed drive" label_is 'Z:\Sample Tool 2'
+check "folder: the selector goes back to the list's drive" text_is DriveComboBox1 "Z:"
+click edtFolder
+xdotool key ctrl+a BackSpace
+sleep 0.5
+check "folder: an empty name leaves the drive's root" label_is 'Z:\'
+check "folder: the chooser stays" visible panChoose
+click btnExit3
+wait_for "Confirm" && click_button Confirm "&Yes"
+check "folder: Yes ends the installer" wait_exit "$pid"
 
 # --- a damaged package shows its message and ends ------------------------------
 damaged=$(place_installer damaged)
@@ -208,7 +317,7 @@ open(path, "wb").write(data)
 PY
 start "$damaged"
 check "damaged: error box" wait_for "Error"
-check "damaged: checksum message" eval 'probe texts Error | grep -qxF "Checksum error (damaged installer?)"'
+check "damaged: checksum message" eval 'probe texts Error | grep -xF "Checksum error (damaged installer?)" >/dev/null'
 check "damaged: wizard not shown" eval '[ "$(probe window "$wizard_title" | cut -d" " -f5)" != 1 ]'
 shot 6-damaged
 click_button Error "&Abort"
@@ -228,5 +337,5 @@ click btnCancel
 check "uninstall: Exit ends without a question" wait_exit "$pid"
 
 echo "screenshots: $shots"
-[ "$failures" = 0 ] || { echo "e2e: $failures failed" >&2; exit 1; }
-echo "e2e: all passed"
+echo "e2e: $passes passed, $failures failed"
+[ "$failures" = 0 ]
