@@ -46,10 +46,12 @@ sed 's/^TargetFolder=.*/TargetFolder=Vendor\\Sample Tool/' "$out/sample/sample/m
 folder_installer=$out/sample/folder-setup.exe
 "$native/builder/varnel" pack "$out/sample/sample/folder.txt" --stub "$win32/src/stub/StubInst.exe" \
   -o "$folder_installer" >/dev/null || setup_failed "cannot pack the folder sample"
-# A drive without its medium; Wine learns its drives when the prefix starts.
-mkdir -p "$WINEPREFIX/dosdevices"
-ln -sfn /nonexistent-varnel-medium "$WINEPREFIX/dosdevices/r:"
 wineboot -i >/dev/null 2>&1
+# A drive without its medium. Wine learns its drives when the prefix's
+# services start, so they start again.
+ln -sfn /nonexistent-varnel-medium "$WINEPREFIX/dosdevices/r:"
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
 
 # --- helpers ---------------------------------------------------------------
 # (Readers of probe output read it to its end: with pipefail, a grep -q that
