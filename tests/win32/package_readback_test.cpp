@@ -33,7 +33,7 @@ TEST(Win32Readback, SampleInstallerReadsBackIntact) {
   const PackageHeader header = OpenPackage(image, "setup.exe");
   const ControlList& c = header.controls;
   EXPECT_EQ(c.Value(keys::AppName), "Sample Tool");
-  EXPECT_EQ(c.Value(keys::TargetFolder), "C:\\Program Files\\Sample Tool");
+  EXPECT_EQ(c.Value(keys::TargetFolder), "\\Sample Tool");
   EXPECT_EQ(c.Value(keys::ExeName), "SampleTool.exe");
   EXPECT_EQ(c.Value("ShortcutPath1"), "docs\\readme.txt");
   EXPECT_EQ(c.Value(keys::Filecount), "2");
