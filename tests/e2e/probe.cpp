@@ -10,6 +10,7 @@
 //   probe focus TITLE             -> the name of the form control with the keyboard focus
 //   probe hit TITLE X Y           -> the name of the form control at that screen point
 //   probe row TITLE TEXT          -> x y width height visible   (the folder list's row with that text)
+//   probe owner TITLE             -> the title of the window that owns it
 // Exits 1 when the window or control is not there.
 
 #include <windows.h>
@@ -143,14 +144,30 @@ int PrintRow(HWND top, const char* text) {
   return 1;
 }
 
+// Message boxes share the application title with the task-bar entry, a
+// zero-sized window of its own class: look past it.
+HWND FindTopWindow(const char* title) {
+  HWND window = nullptr;
+  while ((window = FindWindowExA(nullptr, window, nullptr, title)) != nullptr) {
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (std::strcmp(className, "TApplication") != 0) return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const std::string command = argv[1];
-  HWND top = FindWindowA(nullptr, argv[2]);
+  HWND top = FindTopWindow(argv[2]);
   if (!top) return 1;
   if (command == "window") return PrintPlace(top);
+  if (command == "owner") {
+    std::printf("%s\n", TextOf(GetWindow(top, GW_OWNER)).c_str());
+    return 0;
+  }
   if (command == "focus") return PrintFocus(top);
   if (command == "texts") {
     EnumChildWindows(top, PrintText, 0);

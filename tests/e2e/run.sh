@@ -164,6 +164,7 @@ check "wizard appears" wait_for "$wizard_title"
 xdotool mousemove 0 0
 shot 1-intro
 check "window is 596 x 317" [ "$(probe window "$wizard_title" | cut -d' ' -f3,4)" = "596 317" ]
+check "task-bar entry carries the application title" [ "$(probe owner "$wizard_title")" = "Installer" ]
 check "intro page shown" visible tabIntro
 check "other pages hidden" eval '! visible tabLicense && ! visible tabUninstall && ! visible tabFolder'
 check "title" text_is labTitle "Sample Tool"

@@ -56,13 +56,14 @@ bool WizardWindow::Create(FormHandlers& handlers) {
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+  HWND owner = taskbarEntry_.Create(instance, kApplicationTitle, windowClass.hIcon);
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kWindowClass;
   RegisterClassExA(&windowClass);
 
   // No border and no caption: the window is exactly its client area.
-  window_ = CreateWindowExA(WS_EX_APPWINDOW, kWindowClass, kFormCaption, WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                            kClientWidth, kClientHeight, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExA(owner ? 0 : WS_EX_APPWINDOW, kWindowClass, kFormCaption, WS_POPUP | WS_CLIPCHILDREN, 0,
+                            0, kClientWidth, kClientHeight, owner, nullptr, instance, this);
   if (!window_) return false;
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                              0, 0, window_, nullptr, instance, nullptr);
@@ -77,6 +78,7 @@ bool WizardWindow::Create(FormHandlers& handlers) {
 void WizardWindow::Show() {
   SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  taskbarEntry_.Show();
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
   SetFocus(Control(ControlId::panIcon));

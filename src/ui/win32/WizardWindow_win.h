@@ -13,6 +13,7 @@
 #include "ui/FolderList.h"
 #include "ui/WizardView.h"
 #include "ui/win32/Gdi_win.h"
+#include "ui/win32/TaskbarEntry_win.h"
 
 namespace varnel::win32 {
 
@@ -63,6 +64,7 @@ class WizardWindow final : public WizardView {
   void OnFolderOpened();
   void OnDriveChosen();
 
+  TaskbarEntry taskbarEntry_;
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
   FormHandlers* handlers_ = nullptr;
