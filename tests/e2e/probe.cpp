@@ -151,7 +151,7 @@ HWND FindTopWindow(const char* title) {
   while ((window = FindWindowExA(nullptr, window, nullptr, title)) != nullptr) {
     char className[64] = {};
     GetClassNameA(window, className, sizeof(className));
-    if (std::strcmp(className, "TApplication") != 0) return window;
+    if (std::strcmp(className, "VarnelTaskbarEntry") != 0) return window;
   }
   return nullptr;
 }

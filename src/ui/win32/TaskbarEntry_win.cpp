@@ -4,7 +4,7 @@ namespace varnel::win32 {
 
 namespace {
 
-constexpr const char* kTaskbarClass = "TApplication";
+constexpr const char* kTaskbarClass = "VarnelTaskbarEntry";
 
 LRESULT CALLBACK TaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
