@@ -66,7 +66,7 @@ void TfrmInstall::LookUpSystemFolders() {
 
 void TfrmInstall::OpenSelf() {
   selfPath = services_.ExecutablePath();
-  selfFile = services_.OpenForReading(selfPath);
+  selfFile = services_.OpenForReading(selfPath, Services::ReadSharing::ReadersAndWriters);
 }
 
 // A copy that fails part-way is reported and start-up goes on with what was

@@ -95,7 +95,7 @@ void Services::WriteWholeFile(std::string_view path, std::string_view bytes) {
 }
 
 std::string Services::ReadWholeFile(std::string_view path) {
-  const std::unique_ptr<File> file = OpenForReading(path);
+  const std::unique_ptr<File> file = OpenForReading(path, ReadSharing::ReadersOnly);
   std::string bytes;
   std::size_t got = 0;
   do {

@@ -152,16 +152,20 @@ class Services {
   // --- File contents ---
   // The running executable's full path.
   virtual std::string ExecutablePath() = 0;
-  // An existing file for reading, all other readers and writers allowed.
-  // Raises FileOpenError.
-  virtual std::unique_ptr<File> OpenForReading(std::string_view path) = 0;
+  // Who else may use a file while it is open for reading.
+  enum class ReadSharing { ReadersAndWriters, ReadersOnly };
+  // An existing file for reading. Raises FileOpenError, also when the
+  // sharing asked for clashes with an open that is already there.
+  virtual std::unique_ptr<File> OpenForReading(std::string_view path, ReadSharing sharing) = 0;
   // A file created anew (an existing one is replaced), read/write, not
   // shared, normal attributes. Raises FileCreateError.
   virtual std::unique_ptr<File> CreateNewFile(std::string_view path) = 0;
   // The whole file replaced by `bytes` (the install log, the removal batch).
   // Raises FileCreateError or StreamWriteError.
   void WriteWholeFile(std::string_view path, std::string_view bytes);
-  // The whole file's bytes. Raises FileOpenError or FileReadError.
+  // The whole file's bytes, read while no one may write to it (a log being
+  // rewritten as it is read would come back torn). Raises FileOpenError or
+  // FileReadError.
   std::string ReadWholeFile(std::string_view path);
 
   // --- Types of the platform steps the implementations supply ---

@@ -346,17 +346,17 @@ TEST_F(ServicesContract, NewFileIsReadWriteAndReplacesOldContent) {
 
 TEST_F(ServicesContract, NewFileIsNotSharedUntilClosed) {
   auto file = svc().CreateNewFile(In("busy.bin"));
-  EXPECT_THROW(svc().OpenForReading(In("busy.bin")), FileOpenError);
+  EXPECT_THROW(svc().OpenForReading(In("busy.bin"), Services::ReadSharing::ReadersAndWriters), FileOpenError);
   EXPECT_THROW(svc().CreateNewFile(In("busy.bin")), FileCreateError);
   EXPECT_FALSE(svc().RemoveFile(In("busy.bin")));
   file.reset();
-  EXPECT_NO_THROW(svc().OpenForReading(In("busy.bin")));
+  EXPECT_NO_THROW(svc().OpenForReading(In("busy.bin"), Services::ReadSharing::ReadersAndWriters));
 }
 
 TEST_F(ServicesContract, SharedReadersAdmitEachOtherButNotACreator) {
   MakeFile("shared.bin", "abc");
-  const auto first = svc().OpenForReading(In("shared.bin"));
-  const auto second = svc().OpenForReading(In("shared.bin"));
+  const auto first = svc().OpenForReading(In("shared.bin"), Services::ReadSharing::ReadersAndWriters);
+  const auto second = svc().OpenForReading(In("shared.bin"), Services::ReadSharing::ReadersAndWriters);
   char byte = 0;
   EXPECT_EQ(second->Read(&byte, 1), 1u);
   EXPECT_EQ(byte, 'a');
@@ -371,7 +371,7 @@ TEST_F(ServicesContract, OffsetsReachBeyondFourGibibytes) {
     file->Write("z", 1);
     EXPECT_EQ(file->Size(), far + 1);
   }
-  const auto file = svc().OpenForReading(In("sparse.bin"));
+  const auto file = svc().OpenForReading(In("sparse.bin"), Services::ReadSharing::ReadersAndWriters);
   file->Seek(far);
   char byte = 0;
   EXPECT_EQ(file->Read(&byte, 1), 1u);
@@ -392,7 +392,7 @@ TEST_F(ServicesContract, CreateNewFileInMissingFolderNamesPathAndReason) {
 TEST_F(ServicesContract, OpenForReadingOfMissingFileNamesPathAndReason) {
   const std::string path = In("missing.ilg");
   try {
-    svc().OpenForReading(path);
+    svc().OpenForReading(path, Services::ReadSharing::ReadersAndWriters);
     ADD_FAILURE() << "no error raised";
   } catch (const FileOpenError& error) {
     EXPECT_TRUE(Begins(error.what(), "Cannot open file \"" + path + "\". "));
@@ -411,8 +411,8 @@ TEST_F(ServicesContract, WholeFileRoundTripsBytesAndReplaces) {
 TEST_F(ServicesContract, RunningExecutableReadableWhileShared) {
   const std::string self = svc().ExecutablePath();
   ASSERT_TRUE(svc().FileExists(self)) << self;
-  const auto first = svc().OpenForReading(self);
-  const auto second = svc().OpenForReading(self);
+  const auto first = svc().OpenForReading(self, Services::ReadSharing::ReadersAndWriters);
+  const auto second = svc().OpenForReading(self, Services::ReadSharing::ReadersAndWriters);
   EXPECT_GT(first->Size(), 0u);
   char head[2] = {};
   EXPECT_EQ(second->Read(head, 2), 2u);

@@ -236,7 +236,7 @@ struct ListingStub final : Services {
   bool SetCurrentFolder(std::string_view) override { return false; }
   void PumpMessages() override { ++pumps; }
   std::string ExecutablePath() override { return {}; }
-  std::unique_ptr<File> OpenForReading(std::string_view) override { return nullptr; }
+  std::unique_ptr<File> OpenForReading(std::string_view, ReadSharing) override { return nullptr; }
   std::unique_ptr<File> CreateNewFile(std::string_view) override { return nullptr; }
   LeadByteTest AnsiLeadBytes() const override { return SingleByteCodePage; }
   std::string ReadRootText(RegistryRoot, KeyAccess, std::string_view, std::string_view) override { return {}; }
@@ -260,7 +260,7 @@ TEST_F(SandboxTest, RunningExecutableIsReadableButNotWritableOrRemovable) {
   sandbox_.WriteWholeFile("C:\\uninstall.exe", "MZ");
   sandbox_.SetExecutable("c:\\UNINSTALL.EXE");
   EXPECT_EQ(sandbox_.ExecutablePath(), "C:\\UNINSTALL.EXE");
-  EXPECT_NO_THROW(sandbox_.OpenForReading("C:\\uninstall.exe"));
+  EXPECT_NO_THROW(sandbox_.OpenForReading("C:\\uninstall.exe", Services::ReadSharing::ReadersAndWriters));
   EXPECT_THROW(sandbox_.CreateNewFile("C:\\uninstall.exe"), FileCreateError);
   EXPECT_FALSE(sandbox_.RemoveFile("C:\\uninstall.exe"));
   sandbox_.SetExecutable("");  // the program has ended
@@ -294,7 +294,7 @@ TEST_F(SandboxTest, FullDiskFailsTheWriteAfterWhatFits) {
 
 TEST_F(SandboxTest, FailureReasonsReadLikeWindows) {
   try {
-    sandbox_.OpenForReading("C:\\missing.ilg");
+    sandbox_.OpenForReading("C:\\missing.ilg", Services::ReadSharing::ReadersAndWriters);
     ADD_FAILURE();
   } catch (const FileOpenError& error) {
     EXPECT_STREQ(error.what(), "Cannot open file \"C:\\missing.ilg\". The system cannot find the file specified");

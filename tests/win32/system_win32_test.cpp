@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contract/ServicesBench.h"
+#include "system/Errors.h"
 #include "system/win32/Services_win.h"
 
 namespace varnel {
@@ -187,5 +188,22 @@ TEST_F(Win32ServicesTest, ListFolderFilesPumpsOnlyWhileListing) {
   EXPECT_EQ(CountingWindow::received, 1);
 }
 
+// Catches: a log read while another program is still writing it, which
+// could come back torn; the executable itself must stay readable whatever
+// else holds it open.
+TEST_F(Win32ServicesTest, WholeFileReadRefusesAFileOpenForWriting) {
+  const std::string path = In("held.ilg");
+  svc().WriteWholeFile(path, "C:\\a\r\n");
+  HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(svc().ReadWholeFile(path), FileOpenError);
+  EXPECT_NO_THROW(svc().OpenForReading(path, Services::ReadSharing::ReadersAndWriters));
+  CloseHandle(writer);
+  EXPECT_EQ(svc().ReadWholeFile(path), "C:\\a\r\n");
+  svc().RemoveFile(path);
+}
+
 }  // namespace
 }  // namespace varnel
+

@@ -462,7 +462,7 @@ void SandboxServices::SetReadOnly(std::string_view path, bool readOnly) {
 
 void SandboxServices::SetFreeSpace(std::optional<uint64_t> bytes) { state_->freeSpace = bytes; }
 
-std::unique_ptr<File> SandboxServices::OpenForReading(std::string_view path) {
+std::unique_ptr<File> SandboxServices::OpenForReading(std::string_view path, ReadSharing sharing) {
   const std::optional<WindowsPath> parsed = Parse(path);
   if (!parsed) throw FileOpenError(path, kPathNotFound);
   const fs::path host = Host(*parsed);
@@ -473,10 +473,11 @@ std::unique_ptr<File> SandboxServices::OpenForReading(std::string_view path) {
   }
   if (fs::is_directory(host, error)) throw FileOpenError(expanded, kAccessDenied);
   const std::string key = HostKey(host);
-  if (!state_->Admits(key, kRead, kRead | kWrite)) throw FileOpenError(expanded, kSharingViolation);
+  const unsigned share = sharing == ReadSharing::ReadersOnly ? kRead : kRead | kWrite;
+  if (!state_->Admits(key, kRead, share)) throw FileOpenError(expanded, kSharingViolation);
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileOpenError(expanded, kAccessDenied);
-  return std::make_unique<SandboxFile>(fd, state_, key, kRead, kRead | kWrite);
+  return std::make_unique<SandboxFile>(fd, state_, key, kRead, share);
 }
 
 std::unique_ptr<File> SandboxServices::CreateNewFile(std::string_view path) {

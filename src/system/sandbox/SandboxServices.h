@@ -118,7 +118,7 @@ class SandboxServices final : public Services {
   bool SetCurrentFolder(std::string_view path) override;
   void PumpMessages() override;
   std::string ExecutablePath() override { return executable_; }
-  std::unique_ptr<File> OpenForReading(std::string_view path) override;
+  std::unique_ptr<File> OpenForReading(std::string_view path, ReadSharing sharing) override;
   std::unique_ptr<File> CreateNewFile(std::string_view path) override;
 
   // A drive letter and the names below its root, "." and ".." resolved.

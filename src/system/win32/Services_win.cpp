@@ -304,11 +304,13 @@ std::string Win32Services::ExecutablePath() {
   }
 }
 
-std::unique_ptr<File> Win32Services::OpenForReading(std::string_view path) {
+std::unique_ptr<File> Win32Services::OpenForReading(std::string_view path, ReadSharing sharing) {
   const std::string name(path);
   // Allocated before the open, so no failure can come between the open and its owner.
   std::unique_ptr<Win32File> file(new Win32File(
-      CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+      CreateFileA(name.c_str(), GENERIC_READ,
+                  sharing == ReadSharing::ReadersOnly ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!file->Valid()) {
     const DWORD error = GetLastError();
     throw FileOpenError(FullPath(name), SystemErrorText(error));
