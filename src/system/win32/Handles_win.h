@@ -32,15 +32,16 @@ class RegKey {
   HKEY key_ = nullptr;
 };
 
-// A search started by FindFirstFileA; FindClose.
-class FindHandle {
+// A kernel handle that is invalid as INVALID_HANDLE_VALUE, released by Close.
+template <BOOL(WINAPI* Close)(HANDLE)>
+class OwnedHandle {
  public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  ~FindHandle() {
-    if (Valid()) FindClose(handle_);
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  ~OwnedHandle() {
+    if (Valid()) Close(handle_);
   }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
 
   HANDLE Get() const { return handle_; }
   bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
@@ -49,22 +50,10 @@ class FindHandle {
   HANDLE handle_;
 };
 
-// A file opened by CreateFileA; CloseHandle.
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+// A search started by FindFirstFileA.
+using FindHandle = OwnedHandle<FindClose>;
+// A file opened by CreateFileA.
+using FileHandle = OwnedHandle<CloseHandle>;
 
 // A COM interface pointer; Release.
 template <class T>
