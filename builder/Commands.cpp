@@ -10,6 +10,7 @@
 #include "PackageWriter.h"
 #include "ProductTree.h"
 #include "package/AsciiCase.h"
+#include "package/EntryPath.h"
 #include "package/Errors.h"
 #include "package/Layout.h"
 #include "package/Package.h"
@@ -56,18 +57,13 @@ const char* KindName(BlockKind kind) {
 
 // Keeps a file from an installer inside the folder it is extracted to.
 fs::path SafeTarget(const fs::path& folder, const std::string& windowsPath) {
-  fs::path relative;
+  if (!StaysInsideFolder(windowsPath))
+    throw std::runtime_error("refusing to extract \"" + windowsPath + "\": it would land outside the folder");
+  fs::path target = folder;
   size_t start = 0;
-  while (start <= windowsPath.size()) {
-    const size_t sep = windowsPath.find('\\', start);
-    const std::string part = windowsPath.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
-    if (part.empty() || part == "." || part == ".." || part.find_first_of(":/") != std::string::npos)
-      throw std::runtime_error("refusing to extract \"" + windowsPath + "\": it would land outside the folder");
-    relative /= part;
-    if (sep == std::string::npos) break;
-    start = sep + 1;
-  }
-  return folder / relative;
+  for (size_t sep; (sep = windowsPath.find('\\', start)) != std::string::npos; start = sep + 1)
+    target /= windowsPath.substr(start, sep - start);
+  return target / windowsPath.substr(start);
 }
 
 class FileSink : public ByteSink {

@@ -121,16 +121,17 @@ void TfrmInstall::LoadText(std::string_view sizeKey, ControlId target) {
 }
 
 // The install log beside the executable is what makes this copy the
-// uninstaller; its absence leaves the wizard in install mode, where the bytes
-// read so far are what a later uninstaller copy keeps.
+// uninstaller; its absence leaves the wizard in install mode. The bytes read
+// so far are what an uninstaller copy keeps: they are recorded first, so an
+// installation started after a log that could not be read still writes a
+// whole uninstaller.
 void TfrmInstall::ChooseMode() {
+  uninstallerSize = payloadImage.Position();
   const std::string logPath = services_.FolderPart(selfPath) + appName + ".ilg";
   if (services_.FileExists(logPath)) {
     LoadInstallLog(services_, logPath, installLog);
     view_.SetText(ControlId::labUninstall, "Are you sure you want to uninstall " + appName + " ?");
     view_.ShowPage(ControlId::tabUninstall);
-  } else {
-    uninstallerSize = payloadImage.Position();
   }
 }
 

@@ -49,7 +49,7 @@ class TfrmInstall : public FormHandlers {
   std::string programsFolder;
   std::string desktopFolder;
   int64_t dataStart = 0;
-  int64_t uninstallerSize = 0;  // install mode: where the file blocks begin
+  int64_t uninstallerSize = 0;  // where the file blocks begin
   std::string uninstallerPath;
 
  protected:
@@ -68,12 +68,28 @@ class TfrmInstall : public FormHandlers {
   void LoadText(std::string_view sizeKey, ControlId target);
   void ChooseMode();
 
+  // The installation run, stage by stage.
+  void RefuseUnsafeInstallation(int32_t count);
+  bool InstallProductFiles(int32_t count);
+  void WriteUninstaller();
+  void CreateShortcuts();
+  void RegisterUninstallEntry();
+  void ShowInstallProgress(int64_t done);
+
+  // The uninstall run and the removal batch.
+  void RemoveLoggedPaths();
+  void ReportLeftovers();
+  std::unique_ptr<File> CreateRemovalBatchFile(std::string& path);
+
   // Block readers that fill the window.
   void LoadJpegBlock(int32_t size, ControlId target);
   void LoadRichTextBlock(int32_t size, ControlId target);
 
   Services& services_;
   WizardView& view_;
+  int64_t gaugeDone_ = 0;     // the installation gauge's value before the file being written
+  int64_t gaugeMax_ = 0;
+  int64_t productBytes_ = 0;  // the product's bytes written by the run
 };
 
 }  // namespace varnel

@@ -94,6 +94,8 @@ class Services {
   // FailedToSetData when the key cannot be created or the write is refused.
   virtual void WriteMachineString(std::string_view keyPath, std::string_view valueName,
                                   std::string_view text) = 0;
+  // REG_DWORD below the machine root, with WriteMachineString's rules.
+  virtual void WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) = 0;
   // Deletes the key below the machine root with everything under it, deepest
   // first. Reports nothing; a missing key is no error.
   virtual void DeleteMachineKey(std::string_view keyPath) = 0;
@@ -152,6 +154,8 @@ class Services {
   // --- File contents ---
   // The running executable's full path.
   virtual std::string ExecutablePath() = 0;
+  // The running user's own folder for temporary files, with a final "\".
+  virtual std::string TemporaryFolder() = 0;
   // Who else may use a file while it is open for reading.
   enum class ReadSharing { ReadersAndWriters, ReadersOnly };
   // An existing file for reading. Raises FileOpenError, also when the
@@ -160,6 +164,10 @@ class Services {
   // A file created anew (an existing one is replaced), read/write, not
   // shared, normal attributes. Raises FileCreateError.
   virtual std::unique_ptr<File> CreateNewFile(std::string_view path) = 0;
+  // As CreateNewFile, but only when nothing of that name exists yet: raises
+  // FileCreateError otherwise, so a file planted under the name beforehand is
+  // never opened.
+  virtual std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) = 0;
   // The whole file replaced by `bytes` (the install log, the removal batch).
   // Raises FileCreateError or StreamWriteError.
   void WriteWholeFile(std::string_view path, std::string_view bytes);
@@ -167,6 +175,10 @@ class Services {
   // rewritten as it is read would come back torn). Raises FileOpenError or
   // FileReadError.
   std::string ReadWholeFile(std::string_view path);
+
+  // ANSI text as the command interpreter reads it from a batch file: in the
+  // console's (OEM) code page, where the same letter may have another byte.
+  virtual std::string CommandInterpreterText(std::string_view ansiText) = 0;
 
   // --- Types of the platform steps the implementations supply ---
   enum class KeyAccess { Full, ReadOnly };

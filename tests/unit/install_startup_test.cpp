@@ -82,7 +82,7 @@ TEST(StartupTest, SystemFoldersComeFromMachineThenUserValues) {
 }
 
 // Catches: the log looked for anywhere but beside the executable, or found
-// but not loaded, or the uninstaller's size recorded in uninstall mode.
+// but not loaded.
 TEST(StartupTest, LogBesideTheExecutableOpensTheUninstallPage) {
   TestWizard wizard;
   test::WriteFile(wizard.services.HostPath("C:\\Setup\\Sample Tool.ilg"),
@@ -93,9 +93,25 @@ TEST(StartupTest, LogBesideTheExecutableOpensTheUninstallPage) {
   EXPECT_EQ(wizard.view.Text(ControlId::labUninstall), "Are you sure you want to uninstall Sample Tool ?");
   ASSERT_EQ(wizard.form.installLog.Count(), 2u);
   EXPECT_EQ(wizard.form.installLog.Line(1), "C:\\Apps\\Sample Tool\\uninstall.exe");
-  EXPECT_EQ(wizard.form.uninstallerSize, 0);
   EXPECT_EQ(std::count(wizard.view.pagesShown.begin(), wizard.view.pagesShown.end(), ControlId::tabIntro), 1)
       << "the Intro page is selected once, by the window's first step, and never shown after";
+}
+
+// Catches: a log that exists but cannot be read leaving the uninstaller's size
+// unknown, so an installation started from there writes a stub without its
+// package as uninstall.exe.
+TEST(StartupTest, UnreadableLogReportsAndKeepsTheUninstallerSize) {
+  TestWizard wizard;
+  const std::vector<uint8_t> installer = test::SampleInstaller(wizard.temp);
+  const std::string log = "C:\\Setup\\Sample Tool.ilg";
+  test::WriteFile(wizard.services.HostPath(log), std::string("C:\\x\r\n"));
+  const std::unique_ptr<File> writer = wizard.services.CreateNewFile(log);  // holds it, unshared
+  wizard.Start(installer);
+
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabIntro);
+  ASSERT_EQ(wizard.view.generalErrors.size(), 1u);
+  EXPECT_EQ(wizard.view.generalErrors[0].rfind("Cannot open file \"C:\\Setup\\Sample Tool.ilg\". ", 0), 0u);
+  EXPECT_EQ(wizard.form.uninstallerSize, LicenceEnd(installer));
 }
 
 // Catches: a folder of the log's name taken for the log.

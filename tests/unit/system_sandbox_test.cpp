@@ -225,6 +225,7 @@ struct ListingStub final : Services {
   int pumps = 0;
   void CreateShellLink(std::string_view, std::string_view, std::string_view) override {}
   void WriteMachineString(std::string_view, std::string_view, std::string_view) override {}
+  void WriteMachineDword(std::string_view, std::string_view, uint32_t) override {}
   void DeleteMachineKey(std::string_view) override {}
   bool FolderExists(std::string_view) override { return false; }
   bool FileExists(std::string_view) override { return false; }
@@ -238,6 +239,9 @@ struct ListingStub final : Services {
   std::string ExecutablePath() override { return {}; }
   std::unique_ptr<File> OpenForReading(std::string_view, ReadSharing) override { return nullptr; }
   std::unique_ptr<File> CreateNewFile(std::string_view) override { return nullptr; }
+  std::unique_ptr<File> CreateFileIfAbsent(std::string_view) override { return nullptr; }
+  std::string TemporaryFolder() override { return {}; }
+  std::string CommandInterpreterText(std::string_view text) override { return std::string(text); }
   LeadByteTest AnsiLeadBytes() const override { return SingleByteCodePage; }
   std::string ReadRootText(RegistryRoot, KeyAccess, std::string_view, std::string_view) override { return {}; }
   bool Launch(const std::string&, const std::string&, int) override { return false; }

@@ -20,6 +20,7 @@ namespace {
 constexpr std::string_view kFileNotFound = "The system cannot find the file specified";
 constexpr std::string_view kPathNotFound = "The system cannot find the path specified";
 constexpr std::string_view kAccessDenied = "Access is denied";
+constexpr std::string_view kFileExists = "The file exists";
 constexpr std::string_view kSharingViolation =
     "The process cannot access the file because it is being used by another process";
 
@@ -313,6 +314,13 @@ void SandboxServices::WriteMachineString(std::string_view keyPath, std::string_v
   SetString(RegistryRoot::Machine, keyPath, valueName, text);
 }
 
+void SandboxServices::WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) {
+  if (machineWriteDenied_) throw FailedToSetData(valueName);
+  std::string data;
+  for (int byte = 0; byte < 4; ++byte) data += static_cast<char>((value >> (8 * byte)) & 0xFF);
+  SetValue(RegistryRoot::Machine, keyPath, valueName, registry_type::Dword, data);
+}
+
 void SandboxServices::DeleteMachineKey(std::string_view keyPath) {
   if (!machineWriteDenied_) RemoveKeyTree(RegistryRoot::Machine, keyPath);
 }
@@ -480,7 +488,13 @@ std::unique_ptr<File> SandboxServices::OpenForReading(std::string_view path, Rea
   return std::make_unique<SandboxFile>(fd, state_, key, kRead, share);
 }
 
-std::unique_ptr<File> SandboxServices::CreateNewFile(std::string_view path) {
+std::unique_ptr<File> SandboxServices::CreateNewFile(std::string_view path) { return CreateWritable(path, true); }
+
+std::unique_ptr<File> SandboxServices::CreateFileIfAbsent(std::string_view path) {
+  return CreateWritable(path, false);
+}
+
+std::unique_ptr<File> SandboxServices::CreateWritable(std::string_view path, bool replaceExisting) {
   const std::optional<WindowsPath> parsed = Parse(path);
   if (!parsed) throw FileCreateError(path, kPathNotFound);
   const fs::path host = Host(*parsed);
@@ -489,12 +503,25 @@ std::unique_ptr<File> SandboxServices::CreateNewFile(std::string_view path) {
   if (parsed->names.empty() || !fs::is_directory(host.parent_path(), error)) {
     throw FileCreateError(expanded, kPathNotFound);
   }
+  if (!replaceExisting && fs::exists(host, error)) throw FileCreateError(expanded, kFileExists);
   if (fs::is_directory(host, error) || IsReadOnly(host)) throw FileCreateError(expanded, kAccessDenied);
   const std::string key = HostKey(host);
   if (!state_->Admits(key, kRead | kWrite, 0)) throw FileCreateError(expanded, kSharingViolation);
   const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw FileCreateError(expanded, kAccessDenied);
   return std::make_unique<SandboxFile>(fd, state_, key, kRead | kWrite, 0);
+}
+
+// Made when first asked for, so a sandbox that never uses it keeps its drive as
+// the test left it.
+std::string SandboxServices::TemporaryFolder() {
+  std::error_code error;
+  fs::create_directories(HostPath(temporaryFolder_), error);
+  return temporaryFolder_;
+}
+
+std::string SandboxServices::CommandInterpreterText(std::string_view ansiText) {
+  return interpreterText_ ? interpreterText_(ansiText) : std::string(ansiText);
 }
 
 }  // namespace varnel

@@ -101,12 +101,19 @@ class SandboxServices final : public Services {
   void SetFreeSpace(std::optional<uint64_t> bytes);
   // The ANSI code page's lead bytes (single-byte at first).
   void SetLeadByteTest(LeadByteTest test) { leadBytes_ = test; }
+  // What TemporaryFolder gives ("C:\Temp\" at first), made when asked for.
+  void SetTemporaryFolder(std::string folder) { temporaryFolder_ = std::move(folder); }
+  // How ANSI text becomes the command interpreter's (unchanged at first).
+  void SetInterpreterText(std::function<std::string(std::string_view)> convert) {
+    interpreterText_ = std::move(convert);
+  }
 
   // --- Services ---
   void CreateShellLink(std::string_view description, std::string_view shortcutPath,
                        std::string_view targetPath) override;
   void WriteMachineString(std::string_view keyPath, std::string_view valueName,
                           std::string_view text) override;
+  void WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) override;
   void DeleteMachineKey(std::string_view keyPath) override;
   bool FolderExists(std::string_view path) override;
   bool FileExists(std::string_view path) override;
@@ -120,6 +127,9 @@ class SandboxServices final : public Services {
   std::string ExecutablePath() override { return executable_; }
   std::unique_ptr<File> OpenForReading(std::string_view path, ReadSharing sharing) override;
   std::unique_ptr<File> CreateNewFile(std::string_view path) override;
+  std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
+  std::string TemporaryFolder() override;
+  std::string CommandInterpreterText(std::string_view ansiText) override;
 
   // A drive letter and the names below its root, "." and ".." resolved.
   struct WindowsPath {
@@ -146,6 +156,7 @@ class SandboxServices final : public Services {
   std::optional<WindowsPath> Parse(std::string_view path) const;
   std::filesystem::path Host(const WindowsPath& path) const;
   std::optional<std::filesystem::path> HostOf(std::string_view path) const;
+  std::unique_ptr<File> CreateWritable(std::string_view path, bool replaceExisting);
   Hive& HiveOf(RegistryRoot root) { return root == RegistryRoot::Machine ? machine_ : user_; }
   const Hive& HiveOf(RegistryRoot root) const { return root == RegistryRoot::Machine ? machine_ : user_; }
 
@@ -162,6 +173,8 @@ class SandboxServices final : public Services {
   int pumpCount_ = 0;
   std::string executable_;
   LeadByteTest leadBytes_ = SingleByteCodePage;
+  std::string temporaryFolder_ = "C:\\Temp\\";
+  std::function<std::string(std::string_view)> interpreterText_;
   std::shared_ptr<State> state_;
 };
 

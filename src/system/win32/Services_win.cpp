@@ -206,17 +206,31 @@ std::string Win32Services::ReadRootText(RegistryRoot root, KeyAccess access, std
   return TextOfValue(valueName, type, data);
 }
 
-void Win32Services::WriteMachineString(std::string_view keyPath, std::string_view valueName,
-                                       std::string_view text) {
+namespace {
+
+// One value below the machine root, the key and its parents created first.
+void WriteMachineValue(std::string_view keyPath, std::string_view valueName, DWORD type, const void* data,
+                       DWORD size) {
   RegKey key;
   const std::string name(valueName);
-  const std::string data(text);  // c_str() adds the NUL that is written with the text
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, std::string(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_ALL_ACCESS, nullptr, key.Out(), nullptr) != ERROR_SUCCESS ||
-      RegSetValueExA(key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                     static_cast<DWORD>(data.size() + 1)) != ERROR_SUCCESS) {
+      RegSetValueExA(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) {
     throw FailedToSetData(valueName);
   }
+}
+
+}  // namespace
+
+void Win32Services::WriteMachineString(std::string_view keyPath, std::string_view valueName,
+                                       std::string_view text) {
+  const std::string data(text);  // c_str() adds the NUL that is written with the text
+  WriteMachineValue(keyPath, valueName, REG_SZ, data.c_str(), static_cast<DWORD>(data.size() + 1));
+}
+
+void Win32Services::WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) {
+  const DWORD data = value;
+  WriteMachineValue(keyPath, valueName, REG_DWORD, &data, sizeof(data));
 }
 
 void Win32Services::DeleteMachineKey(std::string_view keyPath) {
@@ -318,16 +332,49 @@ std::unique_ptr<File> Win32Services::OpenForReading(std::string_view path, ReadS
   return file;
 }
 
-std::unique_ptr<File> Win32Services::CreateNewFile(std::string_view path) {
+namespace {
+
+// A file created read/write, not shared, normal attributes; `disposition`
+// says what happens to one that is already there.
+std::unique_ptr<File> CreateWritable(std::string_view path, DWORD disposition) {
   const std::string name(path);
   // Allocated before the open, so no failure can come between the open and its owner.
   std::unique_ptr<Win32File> file(new Win32File(
-      CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+      CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!file->Valid()) {
     const DWORD error = GetLastError();
     throw FileCreateError(FullPath(name), SystemErrorText(error));
   }
   return file;
+}
+
+}  // namespace
+
+std::unique_ptr<File> Win32Services::CreateNewFile(std::string_view path) { return CreateWritable(path, CREATE_ALWAYS); }
+
+std::unique_ptr<File> Win32Services::CreateFileIfAbsent(std::string_view path) {
+  return CreateWritable(path, CREATE_NEW);
+}
+
+std::string Win32Services::TemporaryFolder() {
+  char folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof(folder), folder);
+  if (length == 0 || length >= sizeof(folder)) return {};
+  return std::string(folder, length);
+}
+
+// A batch file is read in the console's code page, which a new console takes
+// from the OEM code page: the ANSI bytes go through UTF-16 to get there.
+std::string Win32Services::CommandInterpreterText(std::string_view ansiText) {
+  if (ansiText.empty()) return {};
+  const int length = static_cast<int>(ansiText.size());
+  const int wideLength = MultiByteToWideChar(CP_ACP, 0, ansiText.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansiText.data(), length, wide.data(), wideLength);
+  const int oemLength = WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  std::string oem(static_cast<std::size_t>(oemLength), '\0');
+  WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr, nullptr);
+  return oem;
 }
 
 LeadByteTest Win32Services::AnsiLeadBytes() const { return IsAnsiLeadByte; }

@@ -22,6 +22,7 @@ class Win32Services final : public Services {
                        std::string_view targetPath) override;
   void WriteMachineString(std::string_view keyPath, std::string_view valueName,
                           std::string_view text) override;
+  void WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) override;
   void DeleteMachineKey(std::string_view keyPath) override;
   bool FolderExists(std::string_view path) override;
   bool FileExists(std::string_view path) override;
@@ -35,6 +36,9 @@ class Win32Services final : public Services {
   std::string ExecutablePath() override;
   std::unique_ptr<File> OpenForReading(std::string_view path, ReadSharing sharing) override;
   std::unique_ptr<File> CreateNewFile(std::string_view path) override;
+  std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
+  std::string TemporaryFolder() override;
+  std::string CommandInterpreterText(std::string_view ansiText) override;
 
  protected:
   LeadByteTest AnsiLeadBytes() const override;

@@ -1,0 +1,174 @@
+// The installation run: Install Now writes the product's files, the
+// uninstaller, the shortcuts, the install log and the uninstall entry, then
+// shows the Complete page, whose OK may start the program and ends the wizard.
+//
+// Failures of the files, the log or the conversions are not caught here: they
+// reach the general error box and the run stops where it failed, everything
+// written so far left in place. The optional steps (folders, the uninstaller
+// copy, shortcut saves, the registry) go on past their failures.
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "install/FileBlockWriters.h"
+#include "install/TfrmInstall.h"
+#include "install/UninstallEntry.h"
+#include "package/BlockReaders.h"
+#include "package/EntryPath.h"
+#include "package/Layout.h"
+#include "uninstall/InstallLogFile.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr std::string_view kFolderExistsQuestion =
+    "Folder already exists, existing files may be overwritten.\r"
+    "Are you sure you want to install the software here?";
+constexpr std::string_view kFileNotInstalled = "Could not install file - aborting installation";
+
+std::string FileKey(int32_t number) { return std::string(keys::FileEntry) + std::to_string(number); }
+
+}  // namespace
+
+void TfrmInstall::btnGoInstallClick() {
+  const int32_t count = ToInt32(controlList.Value(keys::Filecount));
+  installDir = view_.Text(ControlId::labInstallTo);
+  RefuseUnsafeInstallation(count);
+  if (services_.FolderExists(installDir)) {
+    const MessageDialog question{
+        DialogKind::Warning, std::string(kFolderExistsQuestion), {DialogButton::Yes, DialogButton::No}};
+    if (view_.ShowDialog(question) == DialogButton::No) return;
+  }
+  mainExePath = installDir + "\\" + controlList.Value(keys::ExeName);
+  view_.SetGaugeProgress(ControlId::mtrProgress, 0);
+  gaugeDone_ = 0;
+  const int32_t total = ToInt32(controlList.Value(keys::Filebytes));
+  if (total < 0) throw std::runtime_error("Value must be between 1 and 2147483647");
+  gaugeMax_ = total;
+  view_.SetGaugeMax(ControlId::mtrProgress, total);
+  view_.ShowPage(ControlId::tabInstalling);
+
+  if (!InstallProductFiles(count)) return;
+  WriteUninstaller();
+  installLog.Append(installDir + "\\" + appName + ".ilg");
+  CreateShortcuts();
+  SaveInstallLog(services_, installDir + "\\" + appName + ".ilg", installLog);
+  RegisterUninstallEntry();
+  view_.ShowPage(ControlId::tabInstalled);
+}
+
+// An empty folder would put every file into the root of the current drive,
+// and an entry naming a drive, a root or a step up would land outside the
+// folder: either way the run is refused before anything is written.
+void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
+  if (installDir.empty()) {
+    throw std::runtime_error("No installation folder is chosen. Please click 'Choose...' and select one");
+  }
+  for (int32_t number = 1; number <= count; ++number) {
+    const std::string path = SplitFileEntry(controlList.Value(FileKey(number))).path;
+    if (!StaysInsideFolder(path)) {
+      throw std::runtime_error("The installer's file " + FileKey(number) + " \"" + path +
+                               "\" would be written outside the installation folder; nothing was installed");
+    }
+  }
+}
+
+// Returns false when a file did not land: the run is then abandoned and the
+// program ends, leaving what was written.
+bool TfrmInstall::InstallProductFiles(int32_t count) {
+  productBytes_ = 0;
+  for (int32_t number = 1; number <= count; ++number) {
+    const FileEntry entry = SplitFileEntry(controlList.Value(FileKey(number)));
+    view_.SetText(ControlId::labInstallingFile, "Installing : " + entry.path);
+    services_.PumpMessages();
+    const std::string target = installDir + "\\" + entry.path;
+    services_.ForceFolders(services_.FolderPart(target));
+    installLog.Append(target);
+    const int32_t size = ToInt32(entry.sizeText);
+    ExtractFileBlock(services_, payloadImage, target, size, [&](int64_t written) {
+      ShowInstallProgress(gaugeDone_ + written);
+      if (written < size) services_.PumpMessages();
+    });
+    gaugeDone_ += size;
+    productBytes_ += size;
+    if (!services_.FileExists(target)) {
+      view_.ShowDialog({DialogKind::Error, std::string(kFileNotInstalled), {DialogButton::Abort}});
+      view_.RequestQuit();
+      return false;
+    }
+  }
+  return true;
+}
+
+// The uninstaller is the executable's leading part: the stub and the package
+// up to its first file block. Only that part is read.
+void TfrmInstall::WriteUninstaller() {
+  const std::string path = installDir + "\\" + std::string(kUninstallerName);
+  installLog.Append(path);
+  if (!selfFile) return;
+  CopyRawToFile(services_, *selfFile, path, uninstallerSize,
+                [&](int64_t copied) { ShowInstallProgress(gaugeDone_ + copied); });
+}
+
+void TfrmInstall::CreateShortcuts() {
+  const std::string linkName = controlList.Value(keys::ExeShortCut);
+  const std::string linkTarget = installDir + "\\" + controlList.Value(keys::ExeName);
+  if (!desktopFolder.empty()) {
+    const std::string link = desktopFolder + "\\" + linkName + ".lnk";
+    services_.CreateShellLink(linkName, link, linkTarget);
+    installLog.Append(link);
+  }
+  if (programsFolder.empty()) return;
+  const std::string menuFolder = programsFolder + "\\" + appName;
+  services_.CreateFolder(menuFolder);
+  const std::string mainLink = menuFolder + "\\" + linkName + ".lnk";
+  services_.CreateShellLink(linkName, mainLink, linkTarget);
+  installLog.Append(mainLink);
+  for (int number = 1;; ++number) {
+    const std::string name = controlList.Value(std::string(keys::ShortcutName) + std::to_string(number));
+    if (name.empty()) break;
+    const std::string link = menuFolder + "\\" + name + ".lnk";
+    const std::string target =
+        installDir + "\\" + controlList.Value(std::string(keys::ShortcutPath) + std::to_string(number));
+    services_.CreateShellLink(name, link, target);
+    installLog.Append(link);
+  }
+}
+
+// The entry is one unit: the first refused write ends it, and the run goes on
+// without it. Without a product name there is no key of its own to write to.
+// The command is quoted: unquoted, a folder with blanks in its name would let
+// Windows try C:\Program.exe first.
+void TfrmInstall::RegisterUninstallEntry() {
+  if (appName.empty()) return;
+  const std::string key = UninstallKey(appName);
+  try {
+    services_.WriteMachineString(key, "DisplayName", appName);
+    services_.WriteMachineString(key, "UninstallString",
+                                 "\"" + installDir + "\\" + std::string(kUninstallerName) + "\" uninstall");
+    if (!controlList.Value(keys::ExeName).empty()) services_.WriteMachineString(key, "DisplayIcon", mainExePath);
+    services_.WriteMachineString(key, "InstallLocation", installDir);
+    const int64_t kib = (productBytes_ + 1023) / 1024;
+    services_.WriteMachineDword(key, "EstimatedSize", static_cast<uint32_t>(std::min<int64_t>(kib, UINT32_MAX)));
+    services_.WriteMachineDword(key, "NoModify", 1);
+    services_.WriteMachineDword(key, "NoRepair", 1);
+  } catch (const std::exception&) {
+    // No right to write below the machine root: the product is installed all
+    // the same, only without its entry in the list of programs.
+  }
+}
+
+// The gauge holds its value between 0 and its maximum.
+void TfrmInstall::ShowInstallProgress(int64_t done) {
+  view_.SetGaugeProgress(ControlId::mtrProgress, static_cast<int>(std::clamp<int64_t>(done, 0, gaugeMax_)));
+}
+
+void TfrmInstall::btnCompleteClick() {
+  selfFile.reset();
+  if (view_.Checked(ControlId::chkRunProgram)) services_.ShellRun(mainExePath, "", show_command::Normal);
+  view_.RequestQuit();
+}
+
+}  // namespace varnel

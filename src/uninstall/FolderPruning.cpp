@@ -1,0 +1,50 @@
+#include "uninstall/FolderPruning.h"
+
+#include <algorithm>
+
+#include "package/AsciiCase.h"
+
+namespace varnel {
+
+namespace {
+
+std::string_view WithoutFinalBackslash(std::string_view folder) {
+  if (!folder.empty() && folder.back() == '\\') folder.remove_suffix(1);
+  return folder;
+}
+
+// "X:\name..." or "\\server\...": a folder below a root, never the root.
+bool BelowARoot(std::string_view folder) {
+  const bool onDrive = folder.size() > 3 && folder[1] == ':' && folder[2] == '\\';
+  const bool onShare = folder.size() > 2 && folder.substr(0, 2) == "\\\\";
+  return onDrive || onShare;
+}
+
+// `folder` is `kept` itself or one of the folders above it.
+bool HoldsOrIs(std::string_view folder, std::string_view kept) {
+  if (kept.size() < folder.size()) return false;
+  if (!EqualsIgnoringCase(kept.substr(0, folder.size()), folder)) return false;
+  return kept.size() == folder.size() || kept[folder.size()] == '\\';
+}
+
+}  // namespace
+
+std::vector<std::string> PruningCandidates(std::string_view folderPart, std::size_t baseLength) {
+  std::vector<std::string> candidates{std::string(folderPart)};
+  for (std::size_t length = folderPart.size(); length > baseLength + 1; --length)
+    candidates.emplace_back(folderPart.substr(0, length - 1));
+  return candidates;
+}
+
+PruningGuard::PruningGuard(std::vector<std::string> keptFolders) {
+  for (const std::string& folder : keptFolders)
+    if (!folder.empty()) kept_.emplace_back(WithoutFinalBackslash(folder));
+}
+
+bool PruningGuard::MayRemove(std::string_view folder) const {
+  folder = WithoutFinalBackslash(folder);
+  if (!BelowARoot(folder)) return false;
+  return std::none_of(kept_.begin(), kept_.end(), [&](const std::string& kept) { return HoldsOrIs(folder, kept); });
+}
+
+}  // namespace varnel
