@@ -10,6 +10,7 @@
 //   probe focus TITLE             -> the name of the form control with the keyboard focus
 //   probe hit TITLE X Y           -> the name of the form control at that screen point
 //   probe row TITLE TEXT          -> x y width height visible   (the folder list's row with that text)
+//   probe marked TITLE            -> the text of the folder list's marked row
 //   probe owner TITLE             -> the title of the window that owns it
 // Exits 1 when the window or control is not there.
 
@@ -112,26 +113,35 @@ int PrintFocus(HWND top) {
   return PrintName(top, info.hwndFocus);
 }
 
-// The rows are the list box inside the folder list, 16 pixels each from the
-// top of its client area, counted from the first row scrolled into view.
-int PrintRow(HWND top, const char* text) {
-  // The box and the list box inside it share the control's id; either may
-  // be found first.
+// The list box inside the folder list. The box and the list box inside it
+// share the control's id; either may be found first.
+HWND FolderRows(HWND top) {
   HWND list = FindControl(top, "DirectoryListBox1");
   char className[16] = {};
   GetClassNameA(list, className, sizeof(className));
   if (list && lstrcmpiA(className, "LISTBOX") != 0) list = FindWindowExA(list, nullptr, "LISTBOX", nullptr);
+  return list;
+}
+
+// Asked across processes, the list box answers in UTF-16 whichever way it is
+// asked, so ask that way. Empty for a row too long to be a folder name.
+std::string RowText(HWND list, LRESULT item) {
+  wchar_t wide[MAX_PATH] = {};
+  char row[MAX_PATH * 2] = {};
+  if (SendMessageW(list, LB_GETTEXTLEN, item, 0) >= MAX_PATH) return {};
+  SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(wide));
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, row, sizeof(row), nullptr, nullptr);
+  return row;
+}
+
+// The rows are 16 pixels each from the top of the list's client area,
+// counted from the first row scrolled into view.
+int PrintRow(HWND top, const char* text) {
+  HWND list = FolderRows(top);
   if (!list) return 1;
   const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
   for (LRESULT item = 0; item < count; ++item) {
-    // Asked across processes, the list box answers in UTF-16 whichever way
-    // it is asked, so ask that way.
-    wchar_t wide[MAX_PATH] = {};
-    char row[MAX_PATH * 2] = {};
-    if (SendMessageW(list, LB_GETTEXTLEN, item, 0) >= MAX_PATH) continue;
-    SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(wide));
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, row, sizeof(row), nullptr, nullptr);
-    if (std::strcmp(row, text) != 0) continue;
+    if (RowText(list, item) != text) continue;
     RECT client;
     GetClientRect(list, &client);
     const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
@@ -142,6 +152,17 @@ int PrintRow(HWND top, const char* text) {
     return 0;
   }
   return 1;
+}
+
+// The text of the folder list's marked row: a click on a row marks it
+// before anything else comes of it.
+int PrintMarked(HWND top) {
+  HWND list = FolderRows(top);
+  if (!list) return 1;
+  const LRESULT marked = SendMessageA(list, LB_GETCURSEL, 0, 0);
+  if (marked < 0) return 1;
+  std::printf("%s\n", RowText(list, marked).c_str());
+  return 0;
 }
 
 // Message boxes share the application title with the task-bar entry, a
@@ -169,6 +190,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "focus") return PrintFocus(top);
+  if (command == "marked") return PrintMarked(top);
   if (command == "texts") {
     EnumChildWindows(top, PrintText, 0);
     return 0;
