@@ -149,6 +149,20 @@ TEST_F(ServicesContract, WriteMachineStringReplacesValue) {
   EXPECT_EQ(svc().ReadWindowsValue(key_, "UninstallString"), "C:\\New\\uninstall.exe uninstall");
 }
 
+// Catches: a DWORD stored with the wrong type, size or byte order, its key's
+// parents not created, an old value kept, or the number read back as text.
+TEST_F(ServicesContract, WriteMachineDwordStoresLittleEndianNumber) {
+  const std::string deep = key_ + "\\Uninstall\\Product";
+  svc().WriteMachineDword(deep, "EstimatedSize", 1);
+  svc().WriteMachineDword(deep, "EstimatedSize", 0xFEDCBA98u);
+  const auto stored = bench_->GetValue(RegistryRoot::Machine, deep, "EstimatedSize");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->type, registry_type::Dword);
+  EXPECT_EQ(stored->data, "\x98\xBA\xDC\xFE");
+  EXPECT_THROW(svc().ReadWindowsValue(deep, "EstimatedSize"), InvalidDataType);
+  EXPECT_FALSE(bench_->KeyExists(RegistryRoot::User, deep));
+}
+
 // --- Registry key deletion: subkeys left behind, siblings removed, missing key raising ---
 
 TEST_F(ServicesContract, DeleteMachineKeyRemovesNestedTree) {
@@ -417,6 +431,51 @@ TEST_F(ServicesContract, RunningExecutableReadableWhileShared) {
   char head[2] = {};
   EXPECT_EQ(second->Read(head, 2), 2u);
   EXPECT_EQ(std::string(head, 2), "MZ");
+}
+
+// Catches: a file planted under the name opened, truncated or written through,
+// or the refusal reported without the path; a new file not writable.
+TEST_F(ServicesContract, CreateFileIfAbsentMakesOnlyNewFiles) {
+  {
+    const auto file = svc().CreateFileIfAbsent(In("remove.bat"));
+    file->Write("@echo off\r\n", 11);
+  }
+  EXPECT_EQ(svc().ReadWholeFile(In("remove.bat")), "@echo off\r\n");
+  MakeFile("planted.bat", "planted bytes");
+  try {
+    svc().CreateFileIfAbsent(In("planted.bat"));
+    ADD_FAILURE() << "no error raised";
+  } catch (const FileCreateError& error) {
+    EXPECT_TRUE(Begins(error.what(), "Cannot create file \"" + In("planted.bat") + "\". "));
+  }
+  EXPECT_EQ(svc().ReadWholeFile(In("planted.bat")), "planted bytes");
+  ASSERT_TRUE(svc().CreateFolder(In("folder.bat")));
+  EXPECT_THROW(svc().CreateFileIfAbsent(In("folder.bat")), FileCreateError);
+  EXPECT_TRUE(svc().FolderExists(In("folder.bat")));
+  EXPECT_THROW(svc().CreateFileIfAbsent(In("missing\\remove.bat")), FileCreateError);
+}
+
+// --- Batch files: no usable temporary folder, plain text altered for the interpreter ---
+
+// Catches: a temporary folder given without its final "\", or one that is not
+// there, so a file meant for it lands elsewhere or cannot be made.
+TEST_F(ServicesContract, TemporaryFolderExistsWithFinalBackslash) {
+  const std::string temporary = svc().TemporaryFolder();
+  ASSERT_TRUE(svc().EndsWithBackslash(temporary)) << temporary;
+  EXPECT_TRUE(svc().FolderExists(temporary)) << temporary;
+  const std::string file = temporary + "varnel-contract.tmp";
+  svc().WriteWholeFile(file, "t");
+  EXPECT_TRUE(svc().FileExists(file));
+  EXPECT_TRUE(svc().RemoveFile(file));
+}
+
+// Catches: plain ASCII altered on its way to the command interpreter (batch
+// syntax such as "%", quotes and "\" mangled, a NUL appended, a byte lost).
+TEST_F(ServicesContract, CommandInterpreterTextKeepsPlainAscii) {
+  std::string ascii = "\r\n\t";
+  for (char c = ' '; c <= '~'; ++c) ascii += c;
+  EXPECT_EQ(svc().CommandInterpreterText(ascii), ascii);
+  EXPECT_EQ(svc().CommandInterpreterText(""), "");
 }
 
 // --- Current folder: relative paths resolved elsewhere, or not expanded in messages ---

@@ -204,6 +204,28 @@ TEST_F(Win32ServicesTest, WholeFileReadRefusesAFileOpenForWriting) {
   svc().RemoveFile(path);
 }
 
+// --- Batch text: letters left in the ANSI code page, or batch syntax touched ---
+
+// Wine's default English locale pairs ANSI code page 1252 with OEM code page
+// 437, where "\xE9" (e acute in 1252) is "\x82"; 850, the Western European
+// OEM page, has it at the same byte. A batch file keeping the 1252 byte would
+// show the command interpreter another letter and name another file.
+// Catches: text handed to the interpreter unconverted, converted the wrong
+// way round, or with batch syntax and plain letters around it changed.
+TEST_F(Win32ServicesTest, CommandInterpreterTextIsInTheOemCodePage) {
+  ASSERT_EQ(GetACP(), 1252u);
+  ASSERT_TRUE(GetOEMCP() == 437u || GetOEMCP() == 850u) << GetOEMCP();
+  const struct {
+    std::string ansi;
+    std::string oem;
+  } cases[] = {
+      {"\xE9", "\x82"},
+      {"%", "%"},
+      {"del \"C:\\Caf\xE9\\%1.exe\"\r\n", "del \"C:\\Caf\x82\\%1.exe\"\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(svc().CommandInterpreterText(c.ansi), c.oem) << c.ansi;
+}
+
 }  // namespace
 }  // namespace varnel
 

@@ -507,8 +507,10 @@ std::unique_ptr<File> SandboxServices::CreateWritable(std::string_view path, boo
   if (fs::is_directory(host, error) || IsReadOnly(host)) throw FileCreateError(expanded, kAccessDenied);
   const std::string key = HostKey(host);
   if (!state_->Admits(key, kRead | kWrite, 0)) throw FileCreateError(expanded, kSharingViolation);
-  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileCreateError(expanded, kAccessDenied);
+  // Exclusive creation also refuses a dangling link planted under the name,
+  // which the existence test above sees as nothing.
+  const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | (replaceExisting ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0666);
+  if (fd < 0) throw FileCreateError(expanded, errno == EEXIST ? kFileExists : kAccessDenied);
   return std::make_unique<SandboxFile>(fd, state_, key, kRead | kWrite, 0);
 }
 

@@ -366,11 +366,9 @@ std::string Win32Services::TemporaryFolder() {
 // A batch file is read in the console's code page, which a new console takes
 // from the OEM code page: the ANSI bytes go through UTF-16 to get there.
 std::string Win32Services::CommandInterpreterText(std::string_view ansiText) {
-  if (ansiText.empty()) return {};
-  const int length = static_cast<int>(ansiText.size());
-  const int wideLength = MultiByteToWideChar(CP_ACP, 0, ansiText.data(), length, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansiText.data(), length, wide.data(), wideLength);
+  const std::wstring wide = AnsiToWide(ansiText);
+  if (wide.empty()) return {};
+  const int wideLength = static_cast<int>(wide.size());
   const int oemLength = WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
   std::string oem(static_cast<std::size_t>(oemLength), '\0');
   WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr, nullptr);
