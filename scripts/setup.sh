@@ -13,7 +13,7 @@ packages=(
   wine wine32:i386 xvfb xdotool x11-utils imagemagick
   googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
-  liblnk-utils dpkg-dev
+  liblnk-utils dpkg-dev nsis
 )
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
