@@ -1,13 +1,17 @@
 #include "support/PackageFixture.h"
 
+#include <zlib.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "PackageWalk.h"
 #include "PackageWriter.h"
 #include "ProductTree.h"
 #include "package/Layout.h"
+#include "package/Package.h"
 #include "package/Scramble.h"
 #include "support/TestJpeg.h"
 
@@ -89,6 +93,22 @@ std::vector<uint8_t> Assemble(std::span<const uint8_t> stub, const std::string& 
   file.insert(file.end(), marker.begin(), marker.end());
   file.insert(file.end(), region.begin(), region.end());
   return file;
+}
+
+std::string Compressed(std::span<const uint8_t> data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &size, data.data(), static_cast<uLong>(data.size())) != Z_OK)
+    throw std::runtime_error("cannot compress a test block");
+  out.resize(size);
+  return out;
+}
+
+int64_t LicenceEnd(const std::vector<uint8_t>& installer) {
+  PayloadImage image(installer);
+  PackageHeader header = OpenPackage(image, "setup.exe");
+  return WalkBlocks(image, header.controls, false, [](const Block&) -> ByteSink& { return DiscardingSink(); })
+      .uninstallerSize;
 }
 
 }  // namespace varnel::test

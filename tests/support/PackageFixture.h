@@ -43,4 +43,11 @@ std::vector<uint8_t> Pack(const Manifest& manifest, std::span<const uint8_t> stu
 // balances the checksum when balance is set.
 std::vector<uint8_t> Assemble(std::span<const uint8_t> stub, const std::string& plain, bool balance = true);
 
+// data as one zlib stream, the form of every compressed block.
+std::string Compressed(std::span<const uint8_t> data);
+
+// The offset right after the licence text, as the builder's own walker finds
+// it: how much of the installer an uninstaller copy keeps.
+int64_t LicenceEnd(const std::vector<uint8_t>& installer);
+
 }  // namespace varnel::test

@@ -2,39 +2,22 @@
 // the builder and on hand-assembled ones the builder would never write.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include "PackageWalk.h"
 #include "PackageWriter.h"
 #include "install/TfrmInstall.h"
 #include "install_test_wizard.h"
-#include "package/Package.h"
 #include "support/TestJpeg.h"
 
 namespace varnel {
 namespace {
 
+using test::Compressed;
+using test::LicenceEnd;
 using test::TestWizard;
 
 const std::string kWelcomeSample =
     "Welcome.  This program will install Sample Tool.  It is recommended that you exit all other programs before "
     "continuing.";
-
-std::string Compressed(const std::vector<uint8_t>& data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &size, data.data(), static_cast<uLong>(data.size()));
-  out.resize(size);
-  return out;
-}
-
-// The offset right after the licence text, as the builder's own walker finds it.
-int64_t LicenceEnd(const std::vector<uint8_t>& installer) {
-  PayloadImage image(installer);
-  PackageHeader header = OpenPackage(image, "setup.exe");
-  return WalkBlocks(image, header.controls, false, [](const Block&) -> ByteSink& { return DiscardingSink(); })
-      .uninstallerSize;
-}
 
 // Catches: a start-up that skips a stage, reads blocks out of order or shows
 // the wrong text, or records the uninstaller's size from the wrong place.

@@ -55,6 +55,13 @@ void HeadlessView::Type(ControlId id, const std::string& text) {
   SetText(id, text);
 }
 
+void HeadlessView::ToggleCheck(ControlId id) {
+  if (RowOf(id).kind != ControlKind::CheckBox) throw std::logic_error("not a check box");
+  RequireReachable(id);
+  ControlState& state = Mutable(id);
+  state.checked = !state.checked;
+}
+
 void HeadlessView::DoubleClickFolder(const std::string& rowPath) {
   RequireReachable(ControlId::DirectoryListBox1);
   if (std::ranges::none_of(shownFolderRows_, [&](const FolderList::Row& row) { return row.path == rowPath; }))

@@ -49,6 +49,8 @@ class HeadlessView : public WizardView {
   void Click(ControlId id);
   // What the user typing into an edit box amounts to.
   void Type(ControlId id, const std::string& text);
+  // A click on a check box: it flips, and raises nothing.
+  void ToggleCheck(ControlId id);
   // A double-click (or Enter) on the folder list's row for this folder. The
   // rows are those read when the list last opened a folder, as on a screen.
   void DoubleClickFolder(const std::string& rowPath);

@@ -1,0 +1,598 @@
+// The installation run on the sandbox and the headless window: what Install
+// Now leaves on disk, in the registry and on screen, what it refuses before
+// writing anything, how it stops when a file fails, and the Complete page's OK.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PackageWriter.h"
+#include "install/FileBlockWriters.h"
+#include "install_test_wizard.h"
+#include "package/BlockReaders.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TestWizard;
+
+constexpr const char* kShellFolders = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr const char* kUninstallKeys = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr const char* kSampleKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample Tool";
+constexpr const char* kDesktop = "C:\\Users\\Public\\Desktop";
+constexpr const char* kPrograms = "C:\\ProgramData\\Start Menu\\Programs";
+constexpr const char* kInstallDir = "C:\\Apps\\Sample Tool";
+constexpr const char* kHandMadeDir = "C:\\Apps\\Hand Made";
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+std::string Path(std::string_view folder, std::string_view name) {
+  return std::string(folder) + "\\" + std::string(name);
+}
+
+// A file of a hand-made package: its entry's path and its bytes.
+struct PackedFile {
+  std::string path;
+  Bytes bytes;
+};
+
+// A package put together by hand, for what the builder never writes: forged
+// entry paths, any Filebytes text. Each file is one zlib block, in entry order.
+Bytes HandMadeInstaller(const std::vector<PackedFile>& files, const std::string& filebytes = "100") {
+  ControlLines lines = {{"AppName", "Hand Made"},  {"ExeName", "a.txt"},
+                        {"ExeShortCut", "Hand Made"}, {"infoAbout", "1"},
+                        {"infoInstall", "1"},         {"Filecount", std::to_string(files.size())},
+                        {"Filebytes", filebytes}};
+  std::string blocks = "AL";  // the about and licence texts
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    lines.emplace_back("f" + std::to_string(i + 1),
+                       "<" + files[i].path + "><" + std::to_string(files[i].bytes.size()) + ">");
+    blocks += test::Compressed(files[i].bytes);
+  }
+  return test::Assemble(test::FakeStub(), ControlBlockText(lines) + blocks);
+}
+
+// The files below a host folder by their "\"-separated relative paths.
+std::map<std::string, Bytes> FilesBelow(const fs::path& folder) {
+  std::map<std::string, Bytes> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = fs::relative(entry.path(), folder).string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    files[name] = test::ReadFile(entry.path());
+  }
+  return files;
+}
+
+// Every folder and file of drive C:, with each file's bytes.
+std::map<std::string, Bytes> DriveC(TestWizard& wizard) {
+  const fs::path root = wizard.services.HostPath("C:\\");
+  std::map<std::string, Bytes> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    tree[fs::relative(entry.path(), root).string()] =
+        entry.is_regular_file() ? test::ReadFile(entry.path()) : BytesOf("<folder>");
+  }
+  return tree;
+}
+
+// The sample's product files as the builder read them from its folder.
+std::map<std::string, Bytes> SampleFiles(const TestWizard& wizard) {
+  return FilesBelow(wizard.temp.path() / "product-source" / "product");
+}
+
+std::string RegistryText(std::string_view text) { return std::string(text) + '\0'; }
+std::string RegistryDword(uint32_t value) {
+  std::string data;
+  for (int byte = 0; byte < 4; ++byte) data += static_cast<char>((value >> (8 * byte)) & 0xFF);
+  return data;
+}
+
+// Names a table's row in the test's messages.
+template <typename Case>
+  requires requires(const Case& row) { row.name; }
+void PrintTo(const Case& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class InstallRunTest : public testing::Test {
+ protected:
+  // Starts the wizard with a desktop and a Start-menu folder, walks to the
+  // Folder page and puts `folder` in the caption the chooser fills.
+  void OpenFolderPage(const Bytes& installer, const std::string& folder = kInstallDir) {
+    wizard.services.SetString(RegistryRoot::Machine, kShellFolders, "Common Desktop", kDesktop);
+    wizard.services.SetString(RegistryRoot::Machine, kShellFolders, "Common Programs", kPrograms);
+    wizard.services.ForceFolders(kDesktop);
+    wizard.services.ForceFolders(kPrograms);
+    wizard.Start(installer);
+    wizard.view.Click(ControlId::btnShowLicense);
+    wizard.view.Click(ControlId::btnAccept);
+    wizard.view.SetText(ControlId::labInstallTo, folder);
+  }
+  void Install() { wizard.view.Click(ControlId::btnGoInstall); }
+  Bytes Read(std::string_view path) { return test::ReadFile(wizard.services.HostPath(path)); }
+  bool Exists(std::string_view path) { return wizard.services.FileExists(path); }
+
+  TestWizard wizard;
+};
+
+// Catches: a product file with other bytes, a missing or extra file, an empty
+// entry not written as an empty file, an uninstaller cut anywhere but after
+// the licence text, log lines missing, out of order or without their CR LF,
+// or a run that does not end on the Complete page.
+TEST_F(InstallRunTest, SampleWritesItsFilesUninstallerAndLog) {
+  const Bytes installer = test::SampleInstaller(wizard.temp);
+  OpenFolderPage(installer);
+  Install();
+
+  EXPECT_TRUE(wizard.view.dialogs.empty()) << "a folder that does not exist raises no question";
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_FALSE(wizard.view.quitRequested);
+
+  const std::string menu = Path(kPrograms, "Sample Tool");
+  const std::vector<std::string> logLines = {
+      Path(kInstallDir, "bin\\tool.exe"),   Path(kInstallDir, "empty.dat"),
+      Path(kInstallDir, "readme.txt"),      Path(kInstallDir, "uninstall.exe"),
+      Path(kInstallDir, "Sample Tool.ilg"), Path(kDesktop, "Sample Tool.lnk"),
+      Path(menu, "Sample Tool.lnk"),        Path(menu, "Read me.lnk")};
+  std::string logText;
+  for (const std::string& line : logLines) logText += line + "\r\n";
+
+  std::map<std::string, Bytes> expected = SampleFiles(wizard);
+  ASSERT_EQ(expected.count("empty.dat"), 1u);
+  ASSERT_TRUE(expected.at("empty.dat").empty());
+  const int64_t prefix = test::LicenceEnd(installer);
+  ASSERT_LT(prefix, static_cast<int64_t>(installer.size()));
+  expected["uninstall.exe"] = Bytes(installer.begin(), installer.begin() + prefix);
+  expected["Sample Tool.ilg"] = BytesOf(logText);
+
+  const std::map<std::string, Bytes> installed = FilesBelow(wizard.services.HostPath(kInstallDir));
+  for (const auto& [name, bytes] : expected) {
+    ASSERT_EQ(installed.count(name), 1u) << name << " is missing";
+    EXPECT_TRUE(installed.at(name) == bytes) << name << " has other bytes (" << installed.at(name).size()
+                                             << " instead of " << bytes.size() << ")";
+  }
+  EXPECT_EQ(installed.size(), expected.size()) << "files nobody asked for were written";
+}
+
+// Catches: a shortcut missing, named after the wrong key, pointing at the
+// wrong file or working folder, or a numbered shortcut outside the
+// Start-menu folder.
+TEST_F(InstallRunTest, SampleShortcutsPointIntoTheFolder) {
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  Install();
+
+  struct Expected {
+    std::string link, target, description;
+  };
+  const std::string tool = Path(kInstallDir, "bin\\tool.exe");
+  const std::string menu = Path(kPrograms, "Sample Tool");
+  const Expected shortcuts[] = {
+      {Path(kDesktop, "Sample Tool.lnk"), tool, "Sample Tool"},
+      {Path(menu, "Sample Tool.lnk"), tool, "Sample Tool"},
+      {Path(menu, "Read me.lnk"), Path(kInstallDir, "readme.txt"), "Read me"},
+  };
+  for (const Expected& want : shortcuts) {
+    const auto shortcut = wizard.services.ReadShortcut(want.link);
+    ASSERT_TRUE(shortcut) << want.link;
+    EXPECT_EQ(shortcut->target, want.target) << want.link;
+    EXPECT_EQ(shortcut->description, want.description) << want.link;
+    EXPECT_EQ(shortcut->workingFolder, wizard.services.FolderPart(want.target)) << want.link;
+  }
+}
+
+// Catches: an uninstall entry value missing or of the wrong type, an
+// unquoted command (a folder with blanks would start C:\Apps\Sample first),
+// or a size not counted in whole KiB of the product's files.
+TEST_F(InstallRunTest, SampleRegistersItsUninstallEntry) {
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  Install();
+
+  int64_t productBytes = 0;
+  for (const auto& [name, bytes] : SampleFiles(wizard)) productBytes += static_cast<int64_t>(bytes.size());
+  struct Expected {
+    const char* name;
+    uint32_t type;
+    std::string data;
+  };
+  const Expected values[] = {
+      {"DisplayName", registry_type::String, RegistryText("Sample Tool")},
+      {"UninstallString", registry_type::String,
+       RegistryText("\"C:\\Apps\\Sample Tool\\uninstall.exe\" uninstall")},
+      {"DisplayIcon", registry_type::String, RegistryText("C:\\Apps\\Sample Tool\\bin\\tool.exe")},
+      {"InstallLocation", registry_type::String, RegistryText(kInstallDir)},
+      {"EstimatedSize", registry_type::Dword, RegistryDword(static_cast<uint32_t>((productBytes + 1023) / 1024))},
+      {"NoModify", registry_type::Dword, RegistryDword(1)},
+      {"NoRepair", registry_type::Dword, RegistryDword(1)},
+  };
+  for (const Expected& want : values) {
+    const auto value = wizard.services.Value(RegistryRoot::Machine, kSampleKey, want.name);
+    ASSERT_TRUE(value) << want.name;
+    EXPECT_EQ(value->type, want.type) << want.name;
+    EXPECT_EQ(value->data, want.data) << want.name;
+  }
+  EXPECT_FALSE(wizard.services.Value(RegistryRoot::User, kSampleKey, "DisplayName")) << "the machine root only";
+}
+
+// Catches: a gauge that counts a file before it is written, loses a file's
+// size, or ends short of its maximum once the uninstaller is copied.
+TEST_F(InstallRunTest, GaugeAddsEachFileAfterItAndEndsFull) {
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  std::vector<std::pair<std::string, int>> atPumps;  // the file's caption and the gauge
+  wizard.services.SetPumpHook([&] {
+    atPumps.emplace_back(wizard.view.Text(ControlId::labInstallingFile),
+                         wizard.view.State(ControlId::mtrProgress).gaugeProgress);
+  });
+  Install();
+
+  const int tool = static_cast<int>(SampleFiles(wizard).at("bin\\tool.exe").size());
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"Installing : bin\\tool.exe", 0}, {"Installing : empty.dat", tool}, {"Installing : readme.txt", tool}};
+  EXPECT_EQ(atPumps, expected);
+  const HeadlessView::ControlState& gauge = wizard.view.State(ControlId::mtrProgress);
+  EXPECT_EQ(gauge.gaugeMax, ToInt32(wizard.form.controlList.Value("Filebytes")));
+  EXPECT_EQ(gauge.gaugeProgress, gauge.gaugeMax);
+}
+
+// Catches: an empty product name writing its values into the Uninstall key
+// itself, or stopping the rest of the installation.
+TEST_F(InstallRunTest, WithoutAppNameNoUninstallEntryIsWritten) {
+  Manifest manifest = test::WriteSampleProduct(wizard.temp.path() / "product-source");
+  manifest.appName.clear();
+  OpenFolderPage(test::Pack(manifest, test::FakeStub()));
+  Install();
+
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+  EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, kUninstallKeys));
+  EXPECT_TRUE(Read(Path(kInstallDir, "bin\\tool.exe")) == SampleFiles(wizard).at("bin\\tool.exe"));
+  const std::string log = Path(kInstallDir, ".ilg");
+  ASSERT_TRUE(Exists(log));
+  // The empty name leaves a doubled "\\" in the Start-menu paths.
+  EXPECT_EQ(wizard.form.installLog.Line(wizard.form.installLog.Count() - 1), Path(kPrograms, "\\Read me.lnk"));
+  EXPECT_TRUE(wizard.services.ReadShortcut(Path(kPrograms, "Read me.lnk")));
+}
+
+// Catches: a user without rights on the machine root (no entry can be
+// written) seeing the run fail after everything else was installed.
+TEST_F(InstallRunTest, RefusedRegistryWritesStillComplete) {
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  wizard.services.SetMachineWriteDenied(true);
+  Install();
+
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+  EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, kSampleKey));
+  EXPECT_TRUE(Exists(Path(kInstallDir, "Sample Tool.ilg")));
+}
+
+// Catches: an empty folder taken as the root of the current drive.
+TEST_F(InstallRunTest, EmptyFolderIsRefusedBeforeAnythingIsWritten) {
+  OpenFolderPage(test::SampleInstaller(wizard.temp), "");
+  const auto before = DriveC(wizard);
+  Install();
+
+  EXPECT_EQ(wizard.view.generalErrors,
+            std::vector<std::string>{"No installation folder is chosen. Please click 'Choose...' and select one."});
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabFolder);
+  EXPECT_TRUE(DriveC(wizard) == before);
+  EXPECT_EQ(wizard.services.PumpCount(), 0);
+}
+
+// A forged entry path that would land outside the installation folder: the
+// whole run is refused, the good entry beside it included.
+struct UnsafeEntryCase {
+  const char* name;
+  const char* path;
+  bool first;  // the forged entry is f1, before the good one, else f2
+};
+
+const UnsafeEntryCase kUnsafeEntries[] = {
+    {"step_up", "..\\evil.txt", true},
+    {"step_up_after_a_folder", "sub\\..\\..\\evil.txt", false},
+    {"rooted", "\\Windows\\evil.txt", false},
+    {"drive", "C:\\evil.txt", false},
+    {"drive_relative", "C:evil.txt", false},
+    {"forward_slashes", "sub/../../evil.txt", false},
+    {"dots_and_blanks", ". .\\evil.txt", false},
+    {"empty", "", false},
+};
+
+class InstallUnsafeEntryTest : public InstallRunTest, public testing::WithParamInterface<UnsafeEntryCase> {};
+
+// Catches: a package that writes anywhere outside the chosen folder, a
+// refusal that comes after the first file was written, or a message that
+// does not name the entry.
+TEST_P(InstallUnsafeEntryTest, RefusesBeforeWritingAnything) {
+  const UnsafeEntryCase& row = GetParam();
+  std::vector<PackedFile> files = {{"a.txt", BytesOf("good")}};
+  files.insert(row.first ? files.begin() : files.end(), PackedFile{row.path, BytesOf("evil")});
+  OpenFolderPage(HandMadeInstaller(files), kHandMadeDir);
+  const auto before = DriveC(wizard);
+  Install();
+
+  EXPECT_EQ(wizard.view.generalErrors,
+            std::vector<std::string>{std::string("The installer's file f") + (row.first ? "1" : "2") + " \"" +
+                                     row.path +
+                                     "\" would be written outside the installation folder; nothing was installed."});
+  EXPECT_TRUE(DriveC(wizard) == before);
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabFolder);
+  EXPECT_EQ(wizard.form.installLog.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallForgedEntries, InstallUnsafeEntryTest, testing::ValuesIn(kUnsafeEntries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Catches: a warning with the wrong kind, text or buttons, an Esc that
+// installs, or a No that still writes something.
+TEST_F(InstallRunTest, ExistingFolderAnsweredNoWritesNothing) {
+  wizard.services.ForceFolders(kInstallDir);
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  const auto before = DriveC(wizard);
+  wizard.view.answers = {DialogButton::No};
+  Install();
+
+  ASSERT_EQ(wizard.view.dialogs.size(), 1u);
+  const MessageDialog& question = wizard.view.dialogs[0].dialog;
+  EXPECT_EQ(question.kind, DialogKind::Warning);
+  EXPECT_STREQ(DialogTitle(question.kind), "Warning");
+  EXPECT_EQ(question.text,
+            "Folder already exists, existing files may be overwritten.\r"
+            "Are you sure you want to install the software here?");
+  EXPECT_EQ(question.buttons, (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
+  EXPECT_EQ(EscapeAnswer(question), DialogButton::No);
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabFolder);
+  EXPECT_TRUE(DriveC(wizard) == before);
+  EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, kSampleKey));
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+}
+
+// Catches: a Yes that stops the run, a file of the product's name kept
+// instead of replaced, or the folder's other files touched.
+TEST_F(InstallRunTest, ExistingFolderAnsweredYesInstallsOverIt) {
+  test::WriteFile(wizard.services.HostPath(Path(kInstallDir, "readme.txt")), std::string("old text"));
+  test::WriteFile(wizard.services.HostPath(Path(kInstallDir, "notes.txt")), std::string("mine"));
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  wizard.view.answers = {DialogButton::Yes};
+  Install();
+
+  EXPECT_EQ(wizard.view.dialogs.size(), 1u);
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_TRUE(Read(Path(kInstallDir, "readme.txt")) == SampleFiles(wizard).at("readme.txt"));
+  EXPECT_TRUE(Read(Path(kInstallDir, "notes.txt")) == BytesOf("mine"));
+}
+
+// Catches: an uninstaller that cannot be written (a read-only one from an
+// earlier installation) stopping the run before the log and the entry.
+TEST_F(InstallRunTest, UninstallerThatCannotBeWrittenIsPassedOver) {
+  const std::string uninstaller = Path(kInstallDir, "uninstall.exe");
+  test::WriteFile(wizard.services.HostPath(uninstaller), std::string("older"));
+  wizard.services.SetReadOnly(uninstaller, true);
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  wizard.view.answers = {DialogButton::Yes};
+  Install();
+
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+  EXPECT_TRUE(Read(uninstaller) == BytesOf("older"));
+  EXPECT_EQ(wizard.form.installLog.Line(3), uninstaller);
+  EXPECT_TRUE(wizard.services.KeyExists(RegistryRoot::Machine, kSampleKey));
+}
+
+// A product file that cannot be written: the failure's own message in the
+// general error box, the run stopped on the Installing page, what was
+// written before it kept, and nothing of the run's end made.
+struct WriteFailureCase {
+  const char* name;
+  void (*stage)(TestWizard& wizard);
+  const char* message;
+};
+
+const WriteFailureCase kWriteFailures[] = {
+    {"read_only_file",
+     [](TestWizard& wizard) {
+       test::WriteFile(wizard.services.HostPath(Path(kInstallDir, "readme.txt")), std::string("old"));
+       wizard.services.SetReadOnly(Path(kInstallDir, "readme.txt"), true);
+     },
+     "Cannot create file \"C:\\Apps\\Sample Tool\\readme.txt\". Access is denied."},
+    {"folder_in_its_place",
+     [](TestWizard& wizard) { wizard.services.ForceFolders(Path(kInstallDir, "readme.txt")); },
+     "Cannot create file \"C:\\Apps\\Sample Tool\\readme.txt\". Access is denied."},
+    {"disk_full",
+     [](TestWizard& wizard) { wizard.services.SetFreeSpace(SampleFiles(wizard).at("bin\\tool.exe").size() + 5); },
+     "Stream write error."},
+};
+
+class InstallWriteFailureTest : public InstallRunTest, public testing::WithParamInterface<WriteFailureCase> {};
+
+// Catches: a failed file that is passed over, so the log and the entry would
+// claim a whole installation; a failure that ends the program or removes
+// the files already written.
+TEST_P(InstallWriteFailureTest, StopsTheRunAndKeepsWhatWasWritten) {
+  const Bytes installer = test::SampleInstaller(wizard.temp);
+  wizard.services.ForceFolders(kInstallDir);
+  GetParam().stage(wizard);
+  OpenFolderPage(installer);
+  wizard.view.answers = {DialogButton::Yes};
+  Install();
+
+  EXPECT_EQ(wizard.view.generalErrors, std::vector<std::string>{GetParam().message});
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalling);
+  EXPECT_FALSE(wizard.view.quitRequested);
+  EXPECT_TRUE(Read(Path(kInstallDir, "bin\\tool.exe")) == SampleFiles(wizard).at("bin\\tool.exe"));
+  EXPECT_TRUE(Exists(Path(kInstallDir, "empty.dat")));
+  EXPECT_FALSE(Exists(Path(kInstallDir, "uninstall.exe")));
+  EXPECT_FALSE(Exists(Path(kInstallDir, "Sample Tool.ilg")));
+  EXPECT_FALSE(Exists(Path(kDesktop, "Sample Tool.lnk")));
+  EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, kSampleKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallFailures, InstallWriteFailureTest, testing::ValuesIn(kWriteFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Catches: a file that is gone once written (a scanner that quarantines it
+// while it is written) going unnoticed, so the log and the entry would claim
+// a product that is not all there; an abort that does not end the program,
+// or that removes what was written.
+TEST_F(InstallRunTest, FileGoneAfterWritingAbortsAndEnds) {
+  // Larger than one progress step, so the run lets messages through while
+  // the file is written.
+  const Bytes big(static_cast<std::size_t>(kProgressStep + 1));
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}, {"big.bin", big}, {"c.txt", BytesOf("never")}}),
+                 kHandMadeDir);
+  const fs::path bigOnHost = wizard.services.HostPath(Path(kHandMadeDir, "big.bin"));
+  wizard.services.SetPumpHook([&] {
+    std::error_code ignored;
+    fs::remove(bigOnHost, ignored);
+  });
+  wizard.view.answers = {DialogButton::Abort};
+  Install();
+
+  ASSERT_EQ(wizard.view.dialogs.size(), 1u);
+  const MessageDialog& box = wizard.view.dialogs[0].dialog;
+  EXPECT_EQ(box.kind, DialogKind::Error);
+  EXPECT_EQ(box.text, "Could not install file - aborting installation");
+  EXPECT_EQ(box.buttons, std::vector<DialogButton>{DialogButton::Abort});
+  EXPECT_TRUE(wizard.view.quitRequested);
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalling);
+  EXPECT_TRUE(Read(Path(kHandMadeDir, "a.txt")) == BytesOf("first"));
+  EXPECT_FALSE(Exists(Path(kHandMadeDir, "c.txt")));
+  EXPECT_FALSE(Exists(Path(kHandMadeDir, "uninstall.exe")));
+  EXPECT_FALSE(Exists(Path(kHandMadeDir, "Hand Made.ilg")));
+  EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, kUninstallKeys));
+}
+
+// Filebytes the gauge cannot take: reported, and the run goes no further
+// than the Folder page.
+struct FilebytesCase {
+  const char* name;
+  const char* filebytes;
+  const char* message;
+};
+
+const FilebytesCase kBadFilebytes[] = {
+    {"minus_one", "-1", "Value must be between 1 and 2147483647."},
+    {"lowest", "-2147483648", "Value must be between 1 and 2147483647."},
+    {"past_32_bits", "2147483648", "'2147483648' is not a valid integer value."},
+};
+
+class InstallFilebytesTest : public InstallRunTest, public testing::WithParamInterface<FilebytesCase> {};
+
+// Catches: a gauge maximum taken whatever it is, or a refusal that comes
+// after the first file was written.
+TEST_P(InstallFilebytesTest, IsRefusedOnTheFolderPage) {
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}}, GetParam().filebytes), kHandMadeDir);
+  const auto before = DriveC(wizard);
+  Install();
+
+  EXPECT_EQ(wizard.view.generalErrors, std::vector<std::string>{GetParam().message});
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabFolder);
+  EXPECT_TRUE(DriveC(wizard) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallGaugeMaximum, InstallFilebytesTest, testing::ValuesIn(kBadFilebytes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Catches: a run that stops when Exit is confirmed during it, leaving files
+// without their log, uninstaller or entry.
+TEST_F(InstallRunTest, ExitConfirmedDuringTheRunFinishesItFirst) {
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  bool asked = false;
+  wizard.services.SetPumpHook([&] {
+    if (asked) return;
+    asked = true;
+    wizard.view.answers.push_back(DialogButton::Yes);
+    wizard.view.Click(ControlId::btnExit4);
+  });
+  Install();
+
+  EXPECT_TRUE(wizard.view.quitRequested);
+  ASSERT_EQ(wizard.view.dialogs.size(), 1u);
+  EXPECT_EQ(wizard.view.dialogs[0].dialog.text, "Exit Installer ?");
+  EXPECT_TRUE(Exists(Path(kInstallDir, "readme.txt")));
+  EXPECT_TRUE(Exists(Path(kInstallDir, "uninstall.exe")));
+  EXPECT_TRUE(Exists(Path(kInstallDir, "Sample Tool.ilg")));
+  EXPECT_TRUE(wizard.services.KeyExists(RegistryRoot::Machine, kSampleKey));
+}
+
+// Catches: a start-up that could not read its log leaving the uninstaller's
+// size unknown, so the installation writes a stub without its package.
+TEST_F(InstallRunTest, AfterAnUnreadableLogTheUninstallerIsWhole) {
+  const Bytes installer = test::SampleInstaller(wizard.temp);
+  const std::string log = "C:\\Setup\\Sample Tool.ilg";
+  test::WriteFile(wizard.services.HostPath(log), std::string("C:\\x\r\n"));
+  const std::unique_ptr<File> writer = wizard.services.CreateNewFile(log);  // holds it, unshared
+  OpenFolderPage(installer);
+  ASSERT_EQ(wizard.view.generalErrors.size(), 1u) << "start-up reports the log it cannot read";
+  Install();
+
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_EQ(wizard.view.generalErrors.size(), 1u);
+  const int64_t prefix = test::LicenceEnd(installer);
+  EXPECT_TRUE(Read(Path(kInstallDir, "uninstall.exe")) == Bytes(installer.begin(), installer.begin() + prefix));
+  EXPECT_TRUE(Read(Path(kInstallDir, "readme.txt")) == SampleFiles(wizard).at("readme.txt"));
+}
+
+class InstallCompleteTest : public InstallRunTest, public testing::WithParamInterface<bool> {};
+
+// Catches: the program started although Run Program was cleared, or not
+// started (or started with parameters or hidden) while it is ticked; OK not
+// ending the wizard or keeping the executable open.
+TEST_P(InstallCompleteTest, OkStartsTheProgramOnlyWhenTicked) {
+  const bool runProgram = GetParam();
+  OpenFolderPage(test::SampleInstaller(wizard.temp));
+  Install();
+  ASSERT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  if (!runProgram) wizard.view.ToggleCheck(ControlId::chkRunProgram);
+  wizard.view.Click(ControlId::btnComplete);
+
+  EXPECT_TRUE(wizard.view.quitRequested);
+  EXPECT_EQ(wizard.form.selfFile, nullptr);
+  const auto& launches = wizard.services.Launches();
+  ASSERT_EQ(launches.size(), runProgram ? 1u : 0u);
+  if (!runProgram) return;
+  EXPECT_EQ(launches[0].file, Path(kInstallDir, "bin\\tool.exe"));
+  EXPECT_EQ(launches[0].parameters, "");
+  EXPECT_EQ(launches[0].showCommand, show_command::Normal);
+  EXPECT_TRUE(launches[0].started);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallRunProgram, InstallCompleteTest, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Ticked" : "Cleared"); });
+
+// Catches: a large file written without a word to the window for longer than
+// one progress step, no report at its end, or the image left anywhere but
+// right after the block.
+TEST(InstallFileBlockTest, LargeBlockReportsEveryStepAndAtItsEnd) {
+  test::TempFolder temp;
+  SandboxServices services(temp.path());
+  const int32_t size = 80 << 20;
+  const std::string block = test::Compressed(Bytes(static_cast<std::size_t>(size)));
+  PayloadImage image(BytesOf(block + "next block"));
+  std::vector<int64_t> reports;
+  ExtractFileBlock(services, image, "C:\\big.bin", size, [&](int64_t written) { reports.push_back(written); });
+
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), size);
+  int64_t previous = 0;
+  for (const int64_t written : reports) {
+    EXPECT_GE(written, previous);
+    EXPECT_LE(written - previous, kProgressStep) << "after " << previous << " bytes";
+    previous = written;
+  }
+  EXPECT_EQ(fs::file_size(services.HostPath("C:\\big.bin")), static_cast<uintmax_t>(size));
+  EXPECT_EQ(image.Position(), static_cast<int64_t>(block.size()));
+}
+
+}  // namespace
+}  // namespace varnel
