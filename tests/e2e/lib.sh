@@ -31,6 +31,7 @@ window_shown() { [ "$(shown_flag window "$1")" = 1 ]; }                       # 
 window_there() { probe window "$1" >/dev/null; }                              # TITLE
 visible() { [ "$(shown_flag control "$wizard_title" "$1")" = 1 ]; }           # NAME on the wizard
 hidden() { [ "$(shown_flag control "$wizard_title" "$1")" = 0 ]; }            # NAME: there, but not shown
+enabled() { [ "$(probe enabled "$wizard_title" "$1")" = 1 ]; }                # NAME
 text_of() { probe text "$wizard_title" "$1"; }                                # NAME
 text_is() { [ "$(text_of "$1")" = "$2" ]; }                                   # NAME TEXT
 text_has() { text_of "$1" | grep -F -- "$2" >/dev/null; }                     # NAME TEXT
@@ -202,4 +203,34 @@ run_case() {  # FILE: in a subshell of its own, the pointer out of the way
     . "$1"
     finished=1
   )
+}
+
+# --- installations ------------------------------------------------------------------------
+readonly uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+readonly common_desktop='C:\users\Public\Desktop'
+readonly common_programs='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
+
+host_path() {  # WINDOWS_PATH on drive C: -> the path on this machine
+  local rest=${1#[Cc]:}
+  echo "$WINEPREFIX/drive_c${rest//\\//}"
+}
+
+registry_value() {  # KEY VALUE -> its data as reg query shows it; false when it is not there
+  local line
+  line=$(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | grep -E "^ +$2 +REG_") || return 1
+  sed -E "s/^ +$2 +REG_[A-Z_]+ +//" <<<"$line"
+}
+key_there() { wine reg query "$1" >/dev/null 2>&1; }  # KEY
+
+# Removes whatever an installation of APP into FOLDER left: the folder, the
+# shortcuts and the uninstall entry, so the next case starts without it.
+forget_installation() {  # APP FOLDER (Windows path)
+  rm -rf "$(host_path "$2")" "$(host_path "$common_programs\\$1")" "$(host_path "$common_desktop\\$1.lnk")"
+  wine reg delete "$uninstall_key\\$1" /f >/dev/null 2>&1
+  return 0
+}
+
+# Through the wizard to the Complete page, installing into the proposed folder.
+install_through_wizard() {  # FOLDER [INSTALLER]: as start_wizard
+  start_wizard "$@" && to_folder_page && click btnGoInstall && act wait_visible tabInstalled
 }

@@ -5,6 +5,7 @@
 //   probe window TITLE            -> x y width height visible
 //   probe control TITLE NAME      -> x y width height visible   (NAME: a form control)
 //   probe text TITLE NAME         -> the control's text
+//   probe enabled TITLE NAME      -> 1 when the control takes input, else 0
 //   probe child TITLE CAPTION     -> x y width height visible   (first child with that text)
 //   probe texts TITLE             -> the texts of every child window, one a line
 //   probe focus TITLE             -> the name of the form control with the keyboard focus
@@ -209,6 +210,10 @@ int main(int argc, char** argv) {
   if (command == "control") return PrintPlace(control);
   if (command == "text") {
     std::printf("%s", TextOf(control).c_str());
+    return 0;
+  }
+  if (command == "enabled") {
+    std::printf("%d\n", IsWindowEnabled(control) ? 1 : 0);
     return 0;
   }
   return 2;
