@@ -37,6 +37,7 @@ text_is() { [ "$(text_of "$1")" = "$2" ]; }                                   # 
 text_has() { text_of "$1" | grep -F -- "$2" >/dev/null; }                     # NAME TEXT
 focus_is() { [ "$(probe focus "$wizard_title")" = "$1" ]; }                   # NAME
 marked_is() { [ "$(probe marked "$wizard_title")" = "$1" ]; }                 # ROW: the folder list's marked row
+shows_text() { probe texts "$1" | grep -F -- "$2" >/dev/null; }             # TITLE TEXT: within a child window's text
 shows_line() { probe texts "$1" | grep -xF -- "$2" >/dev/null; }              # TITLE LINE: a child window's text
 running() { kill -0 "$1" 2>/dev/null; }                                       # PID
 
@@ -85,6 +86,11 @@ wait_marked() {  # ROW
 }
 wait_line() {  # TITLE LINE: the window shows that text
   wait_until "$timeout" shows_line "$1" "$2" ||
+    { echo "  '$1' shows: $(probe texts "$1" | paste -sd '|')" >&2; return 1; }
+}
+
+wait_text_in() {  # TITLE TEXT: a child window's text holds it, maybe among other lines
+  wait_until "$timeout" shows_text "$1" "$2" ||
     { echo "  '$1' shows: $(probe texts "$1" | paste -sd '|')" >&2; return 1; }
 }
 
@@ -160,6 +166,11 @@ place_installer() {  # FOLDER [INSTALLER]: a copy of setup.exe in C:\e2e\FOLDER;
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "${2:-$installer}" "$folder/setup.exe" && echo "$folder/setup.exe"
+}
+
+pack() {  # MANIFEST NAME: packs it onto the stub; prints the installer's host path
+  local made=$out/sample/$2-setup.exe
+  "$native/builder/varnel" pack "$1" --stub "$win32/src/stub/StubInst.exe" -o "$made" >/dev/null 2>&1 && echo "$made"
 }
 
 start() {  # HOST_PATH [ARGS...]; sets pid. Started in its own folder, as from a file manager.

@@ -68,7 +68,10 @@ check "entry: NoModify" value_is NoModify 0x1
 click btnComplete
 check "OK ends the wizard" wait_exit "$pid"
 need "Run Program starts the product" wait_window "Sample Tool"
-check "the product says it runs" wait_line "Sample Tool" "Sample Tool is installed and running."
+check "the product says it runs" wait_text_in "Sample Tool" "Sample Tool is installed and running."
+# Started without a folder of its own, it inherits the installer's current
+# folder: the proposal's base folder, which exists.
+check "the product runs in the installer's current folder" wait_text_in "Sample Tool" "Working folder: ${folder%\\*}"
 click_button "Sample Tool" OK
 check "the product ends" wait_window_gone "Sample Tool"
 

@@ -6,14 +6,10 @@ folder='C:\Program Files\Sample Tool'
 here=$(host_path "$folder")
 on_cleanup forget_installation "Sample Tool" "$folder"
 
-shows_text() { probe texts "$1" | grep -qF -- "$2"; }  # TITLE TEXT: within a child window's text
-box_says() {  # TITLE TEXT
-  wait_until "$timeout" shows_text "$1" "$2" || { echo "  '$1' shows: $(probe texts "$1" | paste -sd '|')" >&2; return 1; }
-}
 # The question's two sentences are one text, broken by a carriage return.
 warning_asks() {
-  box_says Warning "Folder already exists, existing files may be overwritten." &&
-    box_says Warning "Are you sure you want to install the software here?"
+  wait_text_in Warning "Folder already exists, existing files may be overwritten." &&
+    wait_text_in Warning "Are you sure you want to install the software here?"
 }
 folder_untouched() { [ -z "$(ls -A "$here")" ]; }
 end_from_installing_page() {
@@ -47,7 +43,7 @@ to_folder_page
 click btnGoInstall
 act warning_asks
 click_button Warning "&Yes"
-need "refused: the error names the file" box_says Installer "Cannot create file \"$folder\\SampleTool.exe\". "
+need "refused: the error names the file" wait_text_in Installer "Cannot create file \"$folder\\SampleTool.exe\". "
 shot 8-cannot-create
 check "refused: no log written" not test -e "$here/Sample Tool.ilg"
 end_from_installing_page refused
