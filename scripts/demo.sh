@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the sample product into build/demo/setup.exe, shows what it carries,
-# verifies it and opens its wizard under Wine: in a window on your display when
-# there is one, otherwise on a virtual display with screenshots of the pages
-# in build/win32/e2e/demo/.
+# verifies it, then installs and uninstalls it under Wine: by your clicks in a
+# window on your display when there is one, otherwise by its own on a virtual
+# display, with screenshots of the pages in build/win32/e2e/demo/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build

@@ -7,7 +7,7 @@
 #                                               or those whose name matches one of the patterns
 #                                               (a part of the name, or a shell pattern);
 #                                               exits non-zero on a failure
-#   run.sh NATIVE_BUILD WIN32_BUILD --demo      opens the sample installer's wizard
+#   run.sh NATIVE_BUILD WIN32_BUILD --demo      installs and uninstalls the sample (demo.sh)
 #
 # Each case starts from a clean state: whatever the one before left running
 # is ended and the files it made are removed. The demo's screenshots go to
@@ -76,17 +76,8 @@ wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
 
 if [ -n "$demo" ]; then
-  start_wizard demo || { echo "demo: the wizard did not appear" >&2; exit 1; }
-  shot demo-intro
-  echo "screenshot: $shots/demo-intro.png"
-  if [ -n "$virtual" ]; then
-    click btnShowLicense && wait_visible tabLicense && shot demo-license
-    click btnAccept && wait_visible tabFolder && shot demo-folder
-    echo "screenshots: $shots"
-  else
-    wait "$pid"
-  fi
-  exit 0
+  . "$here/demo.sh"
+  exit $?
 fi
 
 for file in "${cases[@]}"; do run_case "$file"; done
