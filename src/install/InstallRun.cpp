@@ -16,6 +16,7 @@
 #include "install/UninstallEntry.h"
 #include "package/BlockReaders.h"
 #include "package/EntryPath.h"
+#include "package/FileEntry.h"
 #include "package/Layout.h"
 #include "uninstall/InstallLogFile.h"
 
@@ -27,8 +28,6 @@ constexpr std::string_view kFolderExistsQuestion =
     "Folder already exists, existing files may be overwritten.\r"
     "Are you sure you want to install the software here?";
 constexpr std::string_view kFileNotInstalled = "Could not install file - aborting installation";
-
-std::string FileKey(int32_t number) { return std::string(keys::FileEntry) + std::to_string(number); }
 
 }  // namespace
 
@@ -67,9 +66,9 @@ void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
     throw std::runtime_error("No installation folder is chosen. Please click 'Choose...' and select one");
   }
   for (int32_t number = 1; number <= count; ++number) {
-    const std::string path = SplitFileEntry(controlList.Value(FileKey(number))).path;
+    const std::string path = SplitFileEntry(controlList.Value(NumberedKey(keys::FileEntry, number))).path;
     if (!StaysInsideFolder(path)) {
-      throw std::runtime_error("The installer's file " + FileKey(number) + " \"" + path +
+      throw std::runtime_error("The installer's file " + NumberedKey(keys::FileEntry, number) + " \"" + path +
                                "\" would be written outside the installation folder; nothing was installed");
     }
   }
@@ -80,7 +79,7 @@ void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
 bool TfrmInstall::InstallProductFiles(int32_t count) {
   productBytes_ = 0;
   for (int32_t number = 1; number <= count; ++number) {
-    const FileEntry entry = SplitFileEntry(controlList.Value(FileKey(number)));
+    const FileEntry entry = SplitFileEntry(controlList.Value(NumberedKey(keys::FileEntry, number)));
     view_.SetText(ControlId::labInstallingFile, "Installing : " + entry.path);
     services_.PumpMessages();
     const std::string target = installDir + "\\" + entry.path;
@@ -107,6 +106,9 @@ bool TfrmInstall::InstallProductFiles(int32_t count) {
 void TfrmInstall::WriteUninstaller() {
   const std::string path = installDir + "\\" + std::string(kUninstallerName);
   installLog.Append(path);
+  // A package without files has not made the folder yet; the uninstaller
+  // and the log need it all the same.
+  services_.ForceFolders(installDir);
   if (!selfFile) return;
   CopyRawToFile(services_, *selfFile, path, uninstallerSize,
                 [&](int64_t copied) { ShowInstallProgress(gaugeDone_ + copied); });
@@ -127,11 +129,11 @@ void TfrmInstall::CreateShortcuts() {
   services_.CreateShellLink(linkName, mainLink, linkTarget);
   installLog.Append(mainLink);
   for (int number = 1;; ++number) {
-    const std::string name = controlList.Value(std::string(keys::ShortcutName) + std::to_string(number));
+    const std::string name = controlList.Value(NumberedKey(keys::ShortcutName, number));
     if (name.empty()) break;
     const std::string link = menuFolder + "\\" + name + ".lnk";
     const std::string target =
-        installDir + "\\" + controlList.Value(std::string(keys::ShortcutPath) + std::to_string(number));
+        installDir + "\\" + controlList.Value(NumberedKey(keys::ShortcutPath, number));
     services_.CreateShellLink(name, link, target);
     installLog.Append(link);
   }

@@ -75,9 +75,16 @@ void TfrmInstall::btnUninstallExitClick() {
     if (services_.EndsWithBackslash(folder)) folder.pop_back();
     std::string batchPath;
     std::unique_ptr<File> batch = CreateRemovalBatchFile(batchPath);
-    const std::string text = services_.CommandInterpreterText(RemovalBatchText(uninstallerPath, folder, batchPath));
-    batch->Write(text.data(), text.size());
-    batch.reset();
+    try {
+      const std::string text = services_.CommandInterpreterText(RemovalBatchText(uninstallerPath, folder, batchPath));
+      batch->Write(text.data(), text.size());
+      batch.reset();
+    } catch (...) {
+      // A cut-off batch would stay in the temporary folder for good.
+      batch.reset();
+      services_.RemoveFile(batchPath);
+      throw;
+    }
     // The batch inherits the current folder; a process standing in the
     // installation folder would keep the folder from being removed.
     services_.SetCurrentFolder(services_.TemporaryFolder());

@@ -496,5 +496,20 @@ TEST(RemovalBatchNameTest, UnwritableTemporaryFolderIsReportedAndOkTriesAgain) {
   EXPECT_TRUE(run.services.Launches()[0].started);
 }
 
+// Catches: a batch cut off by a full disk left behind in the temporary
+// folder, where nothing would ever remove it.
+TEST(RemovalBatchNameTest, BatchCutOffByAFullDiskIsRemoved) {
+  Uninstaller run;
+  run.Start("Tool", {"D:\\Tool\\uninstall.exe"});
+  run.view.Click(ControlId::btnUninstall);
+  run.services.SetFreeSpace(10);
+  run.view.Click(ControlId::btnUninstallExit);
+
+  EXPECT_EQ(run.view.generalErrors, std::vector<std::string>{"Stream write error."});
+  EXPECT_FALSE(run.services.FileExists("C:\\Temp\\varnel-remove-1.bat"));
+  EXPECT_TRUE(run.services.Launches().empty());
+  EXPECT_FALSE(run.view.quitRequested);
+}
+
 }  // namespace
 }  // namespace varnel
