@@ -6,6 +6,8 @@
 
 #include "install/TfrmInstall.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "install/GeneralError.h"
@@ -19,9 +21,33 @@
 namespace varnel {
 
 namespace {
+
 constexpr std::string_view kShellFoldersKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr std::string_view kWindowsKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 constexpr std::string_view kDefaultProgramFiles = "C:\\Program Files";
+
+// Start-up reads the leading blocks in package order with two stages between
+// the pictures and the texts, which holds only while no text comes first.
+static_assert(std::ranges::is_sorted(kLeadingBlocks, {}, &LeadingBlock::kind), "a text block precedes a picture");
+
+// Where each leading block is shown.
+struct Shown {
+  std::string_view sizeKey;
+  ControlId control;
+};
+constexpr std::array<Shown, 4> kShownIn = {{
+    {keys::Splash, ControlId::imgSplash},
+    {keys::Icon, ControlId::imgIcon},
+    {keys::infoAbout, ControlId::richAbout},
+    {keys::infoInstall, ControlId::richLicense},
+}};
+
+constexpr const Shown* ShownIn(const LeadingBlock& block) {
+  const auto shown = std::ranges::find(kShownIn, block.sizeKey, &Shown::sizeKey);
+  return shown == kShownIn.end() ? nullptr : shown;
+}
+static_assert(std::ranges::all_of(kLeadingBlocks, ShownIn), "a leading block has no place in the window");
+
 }  // namespace
 
 void TfrmInstall::FormCreate() {
@@ -37,16 +63,16 @@ void TfrmInstall::FormCreate() {
     return;
   }
   payloadImage.Seek(dataStart);
-  LoadPicture(keys::Splash, ControlId::imgSplash);
-  LoadPicture(keys::Icon, ControlId::imgIcon);
+  for (const LeadingBlock& block : kLeadingBlocks)
+    if (block.kind == BlockKind::Image) LoadPicture(block);
   ShowProductName();
   try {
     ProposeTargetFolder();
   } catch (...) {
     // A folder that cannot be proposed leaves the name and the label empty.
   }
-  LoadText(keys::infoAbout, ControlId::richAbout);
-  LoadText(keys::infoInstall, ControlId::richLicense);
+  for (const LeadingBlock& block : kLeadingBlocks)
+    if (block.kind == BlockKind::Text) LoadText(block);
   ChooseMode();
 }
 
@@ -98,10 +124,11 @@ void TfrmInstall::ReadPackageHeader() {
 
 // A picture is decoration: whatever goes wrong leaves it empty and start-up
 // carries on with the next block.
-void TfrmInstall::LoadPicture(std::string_view sizeKey, ControlId target) {
+void TfrmInstall::LoadPicture(const LeadingBlock& block) {
   try {
-    const std::string size = controlList.Value(sizeKey);
-    if (size.empty()) return;
+    const std::string size = controlList.Value(block.sizeKey);
+    if (!IsPresent(block, size)) return;
+    const ControlId target = ShownIn(block)->control;
     view_.SetPicture(target, Bitmap{});
     LoadJpegBlock(ToInt32(size), target);
   } catch (...) {
@@ -116,8 +143,8 @@ void TfrmInstall::ShowProductName() {
                                            " before continuing.");
 }
 
-void TfrmInstall::LoadText(std::string_view sizeKey, ControlId target) {
-  LoadRichTextBlock(ToInt32(controlList.Value(sizeKey)), target);
+void TfrmInstall::LoadText(const LeadingBlock& block) {
+  LoadRichTextBlock(ToInt32(controlList.Value(block.sizeKey)), ShownIn(block)->control);
 }
 
 // The install log beside the executable is what makes this copy the
@@ -136,6 +163,7 @@ void TfrmInstall::ChooseMode() {
 }
 
 void TfrmInstall::LoadJpegBlock(int32_t size, ControlId target) {
+  RefuseOversizedJpeg(size);  // before inflating: no picture is that large, only a forged size
   std::vector<uint8_t> jpeg;
   try {
     jpeg = InflateToMemory(payloadImage, size);

@@ -1,8 +1,8 @@
-#include "PackageWalk.h"
+#include "package/BlockSequence.h"
 
 #include <stdexcept>
 
-#include "package/Layout.h"
+#include "package/FileEntry.h"
 
 namespace varnel {
 namespace {
@@ -16,11 +16,11 @@ void ReadBlock(PayloadImage& image, Block& block, const SinkFor& sinkFor, Packag
   block.offset = image.Position();
   try {
     ByteSink& sink = sinkFor(block);
-    if (block.kind == BlockKind::Text) {
+    if (IsCompressed(block.kind)) {
+      InflateBlock(image, sink, block.size);
+    } else {
       const std::string text = ReadRawBlock(image, block.size);
       sink.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    } else {
-      InflateBlock(image, sink, block.size);
     }
   } catch (const std::exception& e) {
     throw std::runtime_error(block.name + " (offset " + std::to_string(block.offset) + "): " + e.what());
@@ -47,23 +47,18 @@ ByteSink& DiscardingSink() {
 PackageBlocks WalkBlocks(PayloadImage& image, const ControlList& controls, bool withFiles,
                          const SinkFor& sinkFor) {
   PackageBlocks result;
-  for (std::string_view key : {keys::Splash, keys::Icon}) {
-    const std::string value = controls.Value(key);
-    if (value.empty()) continue;  // an absent picture has no block
-    Block block{BlockKind::Image, std::string(key)};
+  for (const LeadingBlock& leading : kLeadingBlocks) {
+    const std::string value = controls.Value(leading.sizeKey);
+    if (!IsPresent(leading, value)) continue;
+    Block block{leading.kind, std::string(leading.sizeKey)};
     block.size = DeclaredSize(block.name, value);
-    ReadBlock(image, block, sinkFor, result);
-  }
-  for (std::string_view key : {keys::infoAbout, keys::infoInstall}) {
-    Block block{BlockKind::Text, std::string(key)};
-    block.size = DeclaredSize(block.name, controls.Value(key));
     ReadBlock(image, block, sinkFor, result);
   }
   result.uninstallerSize = image.Position();
   if (!withFiles) return result;
   const int32_t count = DeclaredSize(std::string(keys::Filecount), controls.Value(keys::Filecount));
   for (int32_t i = 1; i <= count; ++i) {
-    const std::string key = std::string(keys::FileEntry) + std::to_string(i);
+    const std::string key = NumberedKey(keys::FileEntry, i);
     const FileEntry entry = SplitFileEntry(controls.Value(key));
     Block block{BlockKind::File, entry.path};
     block.size = DeclaredSize(key, entry.sizeText);
