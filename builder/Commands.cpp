@@ -5,11 +5,12 @@
 #include <iostream>
 #include <optional>
 
+#include "HostFile.h"
 #include "Manifest.h"
-#include "PackageWalk.h"
 #include "PackageWriter.h"
 #include "ProductTree.h"
 #include "package/AsciiCase.h"
+#include "package/BlockSequence.h"
 #include "package/EntryPath.h"
 #include "package/Errors.h"
 #include "package/Layout.h"
@@ -19,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace varnel {
 namespace {
-
-std::vector<uint8_t> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 bool IsUninstaller(const fs::path& file) { return EqualsIgnoringCase(file.filename().string(), kUninstallerName); }
 
@@ -37,7 +32,7 @@ struct Opened {
 std::optional<Opened> Open(const std::string& installer, std::ostream& err) {
   Opened opened;
   try {
-    opened.image.Assign(ReadFile(installer));
+    opened.image.Assign(ReadHostFile(installer));
     opened.header = OpenPackage(opened.image, fs::path(installer).filename().string());
   } catch (...) {
     err << installer << ": " << DamagedPackageMessage(std::current_exception()) << "\n";
@@ -111,7 +106,7 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
       if (!ContainsIgnoringCase(files, s.path))
         throw ManifestError(manifestFile + ": shortcut target " + s.path + " is not a file of the product folder");
     }
-    const std::vector<uint8_t> stub = ReadFile(stubFile);
+    const std::vector<uint8_t> stub = ReadHostFile(stubFile);
     {
       std::ofstream out(partial, std::ios::binary | std::ios::trunc);
       if (!out) throw std::runtime_error("cannot create " + partial.string());

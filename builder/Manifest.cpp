@@ -1,10 +1,9 @@
 #include "Manifest.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "HostFile.h"
 #include "package/AsciiCase.h"
 #include "package/Layout.h"
 
@@ -149,12 +148,9 @@ Manifest ParseManifest(std::string_view text, std::string_view name, const fs::p
 }
 
 Manifest ReadManifest(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ManifestError(file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::vector<uint8_t> bytes = ReadHostFile(file);
   const fs::path base = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  return ParseManifest(text.str(), file.string(), base);
+  return ParseManifest(std::string(bytes.begin(), bytes.end()), file.string(), base);
 }
 
 }  // namespace varnel

@@ -8,18 +8,15 @@
 #include <limits>
 #include <stdexcept>
 
+#include "HostFile.h"
 #include "package/BlockReaders.h"
+#include "package/BlockSequence.h"
+#include "package/FileEntry.h"
 #include "package/Layout.h"
 #include "package/Scramble.h"
 
 namespace varnel {
 namespace {
-
-std::vector<uint8_t> ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -108,7 +105,36 @@ void CompressFile(const ProductFile& file, ByteSink& out, PackProgress& state, c
   }
 }
 
-std::string ToText(uint64_t n) { return std::to_string(n); }
+// The manifest's file for a block ahead of the product's files.
+const std::filesystem::path& SourceOf(const Manifest& manifest, std::string_view sizeKey) {
+  if (sizeKey == keys::Splash) return manifest.splash;
+  if (sizeKey == keys::Icon) return manifest.icon;
+  if (sizeKey == keys::infoAbout) return manifest.about;
+  if (sizeKey == keys::infoInstall) return manifest.licence;
+  throw std::logic_error("the manifest names no file for " + std::string(sizeKey));
+}
+
+// A block ahead of the product's files: its plain bytes and what is stored.
+struct LeadingData {
+  LeadingBlock block;
+  std::vector<uint8_t> plain;
+  std::vector<uint8_t> stored;
+};
+
+std::vector<LeadingData> ReadLeadingBlocks(const Manifest& manifest) {
+  std::vector<LeadingData> leading;
+  for (const LeadingBlock& block : kLeadingBlocks) {
+    const std::filesystem::path& source = SourceOf(manifest, block.sizeKey);
+    leading.push_back({block, source.empty() ? std::vector<uint8_t>() : ReadHostFile(source), {}});
+  }
+  for (LeadingData& data : leading) {
+    // The format has no empty block: a picture without bytes is left out, a text must have some.
+    if (data.plain.empty() && !MayBeLeftOut(data.block.kind))
+      throw std::runtime_error("the about and licence texts must not be empty");
+    data.stored = IsCompressed(data.block.kind) && !data.plain.empty() ? Compress(data.plain) : data.plain;
+  }
+  return leading;
+}
 
 }  // namespace
 
@@ -122,13 +148,7 @@ std::string ControlBlockText(const ControlLines& lines) {
 
 void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,
                   std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress) {
-  const std::vector<uint8_t> splash = manifest.splash.empty() ? std::vector<uint8_t>() : ReadWhole(manifest.splash);
-  const std::vector<uint8_t> icon = manifest.icon.empty() ? std::vector<uint8_t>() : ReadWhole(manifest.icon);
-  const std::vector<uint8_t> about = ReadWhole(manifest.about);
-  const std::vector<uint8_t> licence = ReadWhole(manifest.licence);
-  if (about.empty() || licence.empty()) throw std::runtime_error("the about and licence texts must not be empty");
-  const std::vector<uint8_t> splashBlock = splash.empty() ? splash : Compress(splash);
-  const std::vector<uint8_t> iconBlock = icon.empty() ? icon : Compress(icon);
+  const std::vector<LeadingData> leading = ReadLeadingBlocks(manifest);
 
   PackProgress state;
   state.filesTotal = files.size();
@@ -138,27 +158,28 @@ void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& file
   if (std::search(stub.begin(), stub.end(), startMarker.begin(), startMarker.end()) != stub.end())
     throw std::runtime_error("the stub contains the start marker, so its package could never be found");
   auto controlLines = [&](uint64_t filebytes) {
-    ControlLines lines = {{"AppName", manifest.appName}, {"TargetFolder", manifest.targetFolder},
-                          {"ExeName", manifest.exeName}, {"ExeShortCut", manifest.exeShortCut}};
+    ControlLines lines = {{std::string(keys::AppName), manifest.appName},
+                          {std::string(keys::TargetFolder), manifest.targetFolder},
+                          {std::string(keys::ExeName), manifest.exeName},
+                          {std::string(keys::ExeShortCut), manifest.exeShortCut}};
     for (size_t i = 0; i < manifest.shortcuts.size(); ++i) {
-      lines.emplace_back("ShortcutName" + ToText(i + 1), manifest.shortcuts[i].name);
-      lines.emplace_back("ShortcutPath" + ToText(i + 1), manifest.shortcuts[i].path);
+      lines.emplace_back(NumberedKey(keys::ShortcutName, i + 1), manifest.shortcuts[i].name);
+      lines.emplace_back(NumberedKey(keys::ShortcutPath, i + 1), manifest.shortcuts[i].path);
     }
-    if (!splash.empty()) lines.emplace_back("Splash", ToText(splash.size()));
-    if (!icon.empty()) lines.emplace_back("Icon", ToText(icon.size()));
-    lines.emplace_back("infoAbout", ToText(about.size()));
-    lines.emplace_back("infoInstall", ToText(licence.size()));
-    lines.emplace_back("Filecount", ToText(files.size()));
-    lines.emplace_back("Filebytes", ToText(filebytes));
+    for (const LeadingData& data : leading)
+      if (!data.plain.empty()) lines.emplace_back(data.block.sizeKey, std::to_string(data.plain.size()));
+    lines.emplace_back(keys::Filecount, std::to_string(files.size()));
+    lines.emplace_back(keys::Filebytes, std::to_string(filebytes));
     for (size_t i = 0; i < files.size(); ++i)
-      lines.emplace_back("f" + ToText(i + 1), "<" + files[i].path + "><" + ToText(files[i].size) + ">");
+      lines.emplace_back(NumberedKey(keys::FileEntry, i + 1), JoinFileEntry(files[i].path, files[i].size));
     return ControlBlockText(lines);
   };
   // The gauge counts the product's bytes and then the uninstaller's copy, whose
   // size depends on the digits of the total itself: settle it by repetition.
   auto uninstallerSize = [&](const std::string& control) {
-    return stub.size() + startMarker.size() + control.size() + splashBlock.size() + iconBlock.size() +
-           about.size() + licence.size();
+    uint64_t size = stub.size() + startMarker.size() + control.size();
+    for (const LeadingData& data : leading) size += data.stored.size();
+    return size;
   };
   uint64_t filebytes = state.bytesTotal;
   std::string control = controlLines(filebytes);
@@ -173,10 +194,7 @@ void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& file
   out.write(startMarker.data(), static_cast<std::streamsize>(startMarker.size()));
   ScramblingWriter writer(out);
   writer.Write(Bytes(control));
-  writer.Write(splashBlock);
-  writer.Write(iconBlock);
-  writer.Write(about);
-  writer.Write(licence);
+  for (const LeadingData& data : leading) writer.Write(data.stored);
   for (const ProductFile& file : files) {
     CompressFile(file, writer, state, progress);
     ++state.filesDone;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "package/BlockSequence.h"
 #include "package/ControlList.h"
 #include "package/PayloadImage.h"
 #include "system/Services.h"
@@ -62,10 +63,10 @@ class TfrmInstall : public FormHandlers {
   void OpenSelf();
   void CopySelfIntoImage();
   void ReadPackageHeader();
-  void LoadPicture(std::string_view sizeKey, ControlId target);
+  void LoadPicture(const LeadingBlock& block);
   void ShowProductName();
   void ProposeTargetFolder();
-  void LoadText(std::string_view sizeKey, ControlId target);
+  void LoadText(const LeadingBlock& block);
   void ChooseMode();
 
   // The installation run, stage by stage.

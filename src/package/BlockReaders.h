@@ -40,13 +40,4 @@ std::vector<uint8_t> InflateToMemory(PayloadImage& image, int32_t size);
 // Exactly size raw bytes; throws StreamReadError when the image ends first.
 std::string ReadRawBlock(PayloadImage& image, int32_t size);
 
-// A file entry's value, "<path><size>", split as the stub has always split it:
-// the path from the second character to the first ">", the size from after
-// the first "><" to the last character, which is not examined.
-struct FileEntry {
-  std::string path;
-  std::string sizeText;
-};
-FileEntry SplitFileEntry(std::string_view value);
-
 }  // namespace varnel

@@ -6,4 +6,8 @@ namespace varnel {
 std::string StartMarker() { return std::string(kMarkerHead).append(kStartTail); }
 std::string EndMarker() { return std::string(kMarkerHead).append(kEndTail); }
 
+std::string NumberedKey(std::string_view stem, int64_t number) {
+  return std::string(stem).append(std::to_string(number));
+}
+
 }  // namespace varnel

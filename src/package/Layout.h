@@ -49,4 +49,8 @@ inline constexpr std::string_view ShortcutPath = "ShortcutPath";  // followed by
 inline constexpr std::string_view FileEntry = "f";                // followed by 1, 2, ...
 }  // namespace keys
 
+// A numbered key: the stem followed by the number in decimal, "f3" or
+// "ShortcutName1". Numbers start at 1.
+std::string NumberedKey(std::string_view stem, int64_t number);
+
 }  // namespace varnel

@@ -7,9 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "PackageWalk.h"
+#include "HostFile.h"
 #include "PackageWriter.h"
 #include "ProductTree.h"
+#include "package/BlockSequence.h"
 #include "package/Layout.h"
 #include "package/Package.h"
 #include "package/Scramble.h"
@@ -41,11 +42,7 @@ void WriteFile(const fs::path& file, const std::string& text) {
   WriteFile(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-std::vector<uint8_t> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+std::vector<uint8_t> ReadFile(const fs::path& file) { return ReadHostFile(file); }
 
 Manifest WriteSampleProduct(const fs::path& folder) {
   WriteFile(folder / "splash.jpg", MakeTestJpeg(128, 296, 40));

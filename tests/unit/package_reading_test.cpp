@@ -7,6 +7,7 @@
 #include "package/BlockReaders.h"
 #include "package/ControlList.h"
 #include "package/Errors.h"
+#include "package/FileEntry.h"
 #include "package/Layout.h"
 #include "package/Package.h"
 
@@ -88,6 +89,20 @@ TEST(FileEntry, SplitsPathAndSizeText) {
     const FileEntry e = SplitFileEntry(c.value);
     EXPECT_EQ(e.path, c.path) << c.value;
     EXPECT_EQ(e.sizeText, c.size) << c.value;
+  }
+}
+
+// Catches: an entry the builder joins that the stub splits into another path
+// or size.
+TEST(FileEntry, JoinedEntrySplitsBack) {
+  struct Case {
+    const char* path;
+    uint64_t size;
+  } cases[] = {{"bin\\tool.exe", 40960}, {"empty.dat", 0}, {"a b\\c<d", 2147483647}};
+  for (const Case& c : cases) {
+    const FileEntry e = SplitFileEntry(JoinFileEntry(c.path, c.size));
+    EXPECT_EQ(e.path, c.path);
+    EXPECT_EQ(e.sizeText, std::to_string(c.size)) << c.path;
   }
 }
 

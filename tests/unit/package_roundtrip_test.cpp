@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PackageWalk.h"
+#include "package/BlockSequence.h"
 #include "package/Errors.h"
 #include "package/Jpeg.h"
 #include "package/Layout.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "PackageWalk.h"
+#include "package/BlockSequence.h"
 #include "package/Jpeg.h"
 #include "package/Layout.h"
 #include "package/Package.h"
