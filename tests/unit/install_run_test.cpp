@@ -39,24 +39,35 @@ std::string Path(std::string_view folder, std::string_view name) {
   return std::string(folder) + "\\" + std::string(name);
 }
 
-// A file of a hand-made package: its entry's path and its bytes.
+// A file of a hand-made package: its entry's path, its bytes and, for a
+// damaged block, the block as stored when it is not the bytes compressed.
 struct PackedFile {
   std::string path;
   Bytes bytes;
+  std::string stored = "";
 };
 
 // A package put together by hand, for what the builder never writes: forged
-// entry paths, any Filebytes text. Each file is one zlib block, in entry order.
-Bytes HandMadeInstaller(const std::vector<PackedFile>& files, const std::string& filebytes = "100") {
+// entry paths, any control value. Each file is one zlib block, in entry order;
+// each of `changes` replaces the value of its key, or is added after the rest.
+Bytes HandMadeInstaller(const std::vector<PackedFile>& files, const ControlLines& changes = {}) {
   ControlLines lines = {{"AppName", "Hand Made"},  {"ExeName", "a.txt"},
                         {"ExeShortCut", "Hand Made"}, {"infoAbout", "1"},
                         {"infoInstall", "1"},         {"Filecount", std::to_string(files.size())},
-                        {"Filebytes", filebytes}};
+                        {"Filebytes", "100"}};
   std::string blocks = "AL";  // the about and licence texts
   for (std::size_t i = 0; i < files.size(); ++i) {
     lines.emplace_back("f" + std::to_string(i + 1),
                        "<" + files[i].path + "><" + std::to_string(files[i].bytes.size()) + ">");
-    blocks += test::Compressed(files[i].bytes);
+    blocks += files[i].stored.empty() ? test::Compressed(files[i].bytes) : files[i].stored;
+  }
+  for (const auto& [key, value] : changes) {
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& kept) { return kept.first == key; });
+    if (line == lines.end()) {
+      lines.emplace_back(key, value);
+    } else {
+      line->second = value;
+    }
   }
   return test::Assemble(test::FakeStub(), ControlBlockText(lines) + blocks);
 }
@@ -87,6 +98,19 @@ std::map<std::string, Bytes> DriveC(TestWizard& wizard) {
 // The sample's product files as the builder read them from its folder.
 std::map<std::string, Bytes> SampleFiles(const TestWizard& wizard) {
   return FilesBelow(wizard.temp.path() / "product-source" / "product");
+}
+
+// The install log's file: each line followed by CR LF.
+Bytes LogFile(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return BytesOf(text);
+}
+
+// What the installation copies as its uninstaller: the installer up to the
+// end of its licence text.
+Bytes UninstallerOf(const Bytes& installer) {
+  return Bytes(installer.begin(), installer.begin() + test::LicenceEnd(installer));
 }
 
 std::string RegistryText(std::string_view text) { return std::string(text) + '\0'; }
@@ -120,6 +144,17 @@ class InstallRunTest : public testing::Test {
   void Install() { wizard.view.Click(ControlId::btnGoInstall); }
   Bytes Read(std::string_view path) { return test::ReadFile(wizard.services.HostPath(path)); }
   bool Exists(std::string_view path) { return wizard.services.FileExists(path); }
+  // The run stopped on the Installing page by the failure `message`, before
+  // the uninstaller, the log, the shortcuts and the entry of appName.
+  void ExpectStoppedInTheFiles(const std::string& message, std::string_view folder, const std::string& appName) {
+    EXPECT_EQ(wizard.view.generalErrors, std::vector<std::string>{message});
+    EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalling);
+    EXPECT_FALSE(wizard.view.quitRequested);
+    EXPECT_FALSE(Exists(Path(folder, "uninstall.exe")));
+    EXPECT_FALSE(Exists(Path(folder, appName + ".ilg")));
+    EXPECT_FALSE(Exists(Path(kDesktop, appName + ".lnk")));
+    EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, Path(kUninstallKeys, appName)));
+  }
 
   TestWizard wizard;
 };
@@ -425,15 +460,9 @@ TEST_P(InstallWriteFailureTest, StopsTheRunAndKeepsWhatWasWritten) {
   wizard.view.answers = {DialogButton::Yes};
   Install();
 
-  EXPECT_EQ(wizard.view.generalErrors, std::vector<std::string>{GetParam().message});
-  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalling);
-  EXPECT_FALSE(wizard.view.quitRequested);
+  ExpectStoppedInTheFiles(GetParam().message, kInstallDir, "Sample Tool");
   EXPECT_TRUE(Read(Path(kInstallDir, "bin\\tool.exe")) == SampleFiles(wizard).at("bin\\tool.exe"));
   EXPECT_TRUE(Exists(Path(kInstallDir, "empty.dat")));
-  EXPECT_FALSE(Exists(Path(kInstallDir, "uninstall.exe")));
-  EXPECT_FALSE(Exists(Path(kInstallDir, "Sample Tool.ilg")));
-  EXPECT_FALSE(Exists(Path(kDesktop, "Sample Tool.lnk")));
-  EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, kSampleKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(InstallFailures, InstallWriteFailureTest, testing::ValuesIn(kWriteFailures),
@@ -491,7 +520,7 @@ class InstallFilebytesTest : public InstallRunTest, public testing::WithParamInt
 // Catches: a gauge maximum taken whatever it is, or a refusal that comes
 // after the first file was written.
 TEST_P(InstallFilebytesTest, IsRefusedOnTheFolderPage) {
-  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}}, GetParam().filebytes), kHandMadeDir);
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}}, {{"Filebytes", GetParam().filebytes}}), kHandMadeDir);
   const auto before = DriveC(wizard);
   Install();
 
@@ -569,6 +598,237 @@ TEST_P(InstallCompleteTest, OkStartsTheProgramOnlyWhenTicked) {
 
 INSTANTIATE_TEST_SUITE_P(InstallRunProgram, InstallCompleteTest, testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Ticked" : "Cleared"); });
+
+const std::string kHandMadeMenu = Path(kPrograms, "Hand Made");
+const std::string kHandMadeKey = Path(kUninstallKeys, "Hand Made");
+
+// A package that installs no product file, into a folder that is or is not
+// there yet.
+struct NoFilesCase {
+  const char* name;
+  const char* filecount;
+  bool folderExists;
+  const char* filebytes;  // the gauge's maximum
+};
+
+const NoFilesCase kNoFiles[] = {
+    {"zero_into_new_folder", "0", false, "100000"},
+    {"zero_into_existing_folder", "0", true, "100000"},
+    {"negative_with_gauge_below_uninstaller", "-1", false, "1"},
+};
+
+class InstallWithoutFilesTest : public InstallRunTest, public testing::WithParamInterface<NoFilesCase> {};
+
+// Catches: a package without files losing its uninstaller or its log (a
+// folder nobody made), so it could never be removed; a stray file; a gauge
+// that does not count the uninstaller or runs past its maximum.
+TEST_P(InstallWithoutFilesTest, StillMakesUninstallerShortcutsLogAndEntry) {
+  const NoFilesCase& row = GetParam();
+  const Bytes installer = HandMadeInstaller({}, {{"Filecount", row.filecount}, {"Filebytes", row.filebytes}});
+  if (row.folderExists) wizard.services.ForceFolders(kHandMadeDir);
+  OpenFolderPage(installer, kHandMadeDir);
+  wizard.view.answers = {DialogButton::Yes};
+  Install();
+
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_EQ(wizard.view.dialogs.size(), row.folderExists ? 1u : 0u);
+  const std::vector<std::string> logLines = {Path(kHandMadeDir, "uninstall.exe"), Path(kHandMadeDir, "Hand Made.ilg"),
+                                             Path(kDesktop, "Hand Made.lnk"), Path(kHandMadeMenu, "Hand Made.lnk")};
+  const std::map<std::string, Bytes> expected = {{"uninstall.exe", UninstallerOf(installer)},
+                                                 {"Hand Made.ilg", LogFile(logLines)}};
+  EXPECT_EQ(FilesBelow(wizard.services.HostPath(kHandMadeDir)), expected);
+  EXPECT_TRUE(wizard.services.ReadShortcut(Path(kDesktop, "Hand Made.lnk")));
+  EXPECT_TRUE(wizard.services.ReadShortcut(Path(kHandMadeMenu, "Hand Made.lnk")));
+  EXPECT_TRUE(wizard.services.KeyExists(RegistryRoot::Machine, kHandMadeKey));
+  const HeadlessView::ControlState& gauge = wizard.view.State(ControlId::mtrProgress);
+  EXPECT_EQ(gauge.gaugeMax, ToInt32(row.filebytes));
+  EXPECT_EQ(gauge.gaugeProgress, std::min<int64_t>(test::LicenceEnd(installer), ToInt32(row.filebytes)));
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallNoFiles, InstallWithoutFilesTest, testing::ValuesIn(kNoFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class InstallRepeatedPathTest : public InstallRunTest, public testing::WithParamInterface<const char*> {};
+
+// Catches: a second entry of the same path (in any case) kept beside the
+// first as another file, refused, or left out of the log.
+TEST_P(InstallRepeatedPathTest, SecondEntryReplacesTheFirstAndBothAreLogged) {
+  const std::string second = GetParam();
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}, {second, BytesOf("second")}}), kHandMadeDir);
+  Install();
+
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  const std::map<std::string, Bytes> installed = FilesBelow(wizard.services.HostPath(kHandMadeDir));
+  EXPECT_EQ(installed.size(), 3u) << "one product file beside the uninstaller and the log";
+  EXPECT_EQ(Read(Path(kHandMadeDir, "a.txt")), BytesOf("second"));
+  const std::vector<std::string>& log = wizard.form.installLog.Lines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], Path(kHandMadeDir, "a.txt"));
+  EXPECT_EQ(log[1], Path(kHandMadeDir, second));
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallRepeatedPaths, InstallRepeatedPathTest, testing::Values("a.txt", "A.TXT"),
+                         [](const auto& info) { return std::string(info.param[0] == 'a' ? "SameCase" : "OtherCase"); });
+
+// A file entry that stops the run while the files are written: the
+// failure's message, nothing of the run's end made, the first file kept.
+struct BrokenEntryCase {
+  const char* name;
+  const char* entry;   // f2's value; empty: as packed
+  std::string stored;  // f2's block; empty: its bytes compressed
+  const char* message;
+};
+
+const Bytes kSecondBytes = BytesOf("second file");
+
+std::string CompressedSecond() { return test::Compressed(kSecondBytes); }
+std::string WithBadCheck() {
+  std::string block = CompressedSecond();
+  block.back() ^= 0x01;
+  return block;
+}
+std::string CutShort() {
+  std::string block = CompressedSecond();
+  return block.substr(0, block.size() - 4);
+}
+
+const BrokenEntryCase kBrokenEntries[] = {
+    {"size_letters", "<b.txt><abc>", "", "'abc' is not a valid integer value."},
+    {"size_missing", "<b.txt><>", "", "'' is not a valid integer value."},
+    {"bad_checksum", "", WithBadCheck(), "Damaged data block."},
+    {"cut_short", "", CutShort(), "Damaged data block."},
+    {"size_above_block", "<b.txt><12>", "", "Damaged data block."},
+    {"size_below_block", "<b.txt><10>", "", "Damaged data block."},
+    {"size_negative", "<b.txt><-1>", "", "Damaged data block."},
+};
+
+class InstallBrokenEntryTest : public InstallRunTest, public testing::WithParamInterface<BrokenEntryCase> {};
+
+// Catches: a size that is not a number or a block that does not inflate to
+// it passed over, so the log, the uninstaller and the entry would claim a
+// whole product; a failure that ends the program or removes what was written.
+TEST_P(InstallBrokenEntryTest, StopsTheRunWithTheReadersMessage) {
+  const BrokenEntryCase& row = GetParam();
+  ControlLines changes;
+  if (*row.entry) changes.emplace_back("f2", row.entry);
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}, {"b.txt", kSecondBytes, row.stored}}, changes),
+                 kHandMadeDir);
+  Install();
+
+  ExpectStoppedInTheFiles(row.message, kHandMadeDir, "Hand Made");
+  EXPECT_EQ(Read(Path(kHandMadeDir, "a.txt")), BytesOf("first"));
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallBrokenEntries, InstallBrokenEntryTest, testing::ValuesIn(kBrokenEntries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class InstallShortcutGapTest : public InstallRunTest, public testing::WithParamInterface<ControlLines> {};
+
+// Catches: numbered shortcuts that skip a gap and go on (a fourth made
+// after a missing third), or a shortcut without its path dropped or pointed
+// anywhere but the installation folder.
+TEST_P(InstallShortcutGapTest, NumberedShortcutsEndAtTheFirstGap) {
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}}, GetParam()), kHandMadeDir);
+  Install();
+
+  const std::map<std::string, Bytes> menu = FilesBelow(wizard.services.HostPath(kHandMadeMenu));
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : menu) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Hand Made.lnk", "One.lnk", "Two.lnk"}));
+  const auto one = wizard.services.ReadShortcut(Path(kHandMadeMenu, "One.lnk"));
+  const auto two = wizard.services.ReadShortcut(Path(kHandMadeMenu, "Two.lnk"));
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->target, Path(kHandMadeDir, "a.txt"));
+  EXPECT_EQ(two->target, Path(kHandMadeDir, ""));
+  const std::vector<std::string>& log = wizard.form.installLog.Lines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+            (std::vector<std::string>{Path(kHandMadeMenu, "One.lnk"), Path(kHandMadeMenu, "Two.lnk")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstallShortcutGaps, InstallShortcutGapTest,
+    testing::Values(ControlLines{{"ShortcutName1", "One"}, {"ShortcutPath1", "a.txt"}, {"ShortcutName2", "Two"},
+                                 {"ShortcutName4", "Four"}, {"ShortcutPath4", "a.txt"}},
+                    ControlLines{{"ShortcutName1", "One"}, {"ShortcutPath1", "a.txt"}, {"ShortcutName2", "Two"},
+                                 {"ShortcutPath2", ""}, {"ShortcutName3", ""}, {"ShortcutPath3", "a.txt"},
+                                 {"ShortcutName4", "Four"}, {"ShortcutPath4", "a.txt"}}),
+    [](const auto& info) { return std::string(info.index == 0 ? "ThirdMissing" : "ThirdEmpty"); });
+
+// An empty main-program key: the main shortcuts and Run Program go on with
+// what is left of the name or the path.
+struct MainShortcutCase {
+  const char* name;
+  ControlLines changes;
+  std::string linkName;
+  std::string target;
+};
+
+const MainShortcutCase kMainShortcuts[] = {
+    {"no_shortcut_name", {{"ExeShortCut", ""}}, "", Path(kHandMadeDir, "a.txt")},
+    {"no_program", {{"ExeName", ""}}, "Hand Made", Path(kHandMadeDir, "")},
+};
+
+class InstallMainShortcutTest : public InstallRunTest, public testing::WithParamInterface<MainShortcutCase> {};
+
+// Catches: an empty key that stops the run or drops the main shortcuts,
+// links logged under other names than they were saved, or a Run Program
+// that starts something other than the shortcuts' target.
+TEST_P(InstallMainShortcutTest, ShortcutsAndRunProgramFollowTheKeys) {
+  const MainShortcutCase& row = GetParam();
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("first")}}, row.changes), kHandMadeDir);
+  Install();
+  ASSERT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+
+  const std::vector<std::string> links = {Path(kDesktop, row.linkName + ".lnk"),
+                                          Path(kHandMadeMenu, row.linkName + ".lnk")};
+  for (const std::string& link : links) {
+    const auto shortcut = wizard.services.ReadShortcut(link);
+    ASSERT_TRUE(shortcut) << link;
+    EXPECT_EQ(shortcut->target, row.target) << link;
+    EXPECT_EQ(shortcut->description, row.linkName) << link;
+  }
+  EXPECT_EQ(wizard.form.installLog.Lines(),
+            (std::vector<std::string>{Path(kHandMadeDir, "a.txt"), Path(kHandMadeDir, "uninstall.exe"),
+                                      Path(kHandMadeDir, "Hand Made.ilg"), links[0], links[1]}));
+
+  wizard.view.Click(ControlId::btnComplete);
+  ASSERT_EQ(wizard.services.Launches().size(), 1u);
+  EXPECT_EQ(wizard.services.Launches()[0].file, row.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallMainShortcuts, InstallMainShortcutTest, testing::ValuesIn(kMainShortcuts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Catches: an opened folder with an empty folder name (the caption then
+// ends in "\") whose paths are rewritten, so the log would not name what was
+// written, or whose files land anywhere but in that folder.
+TEST_F(InstallRunTest, FolderEndingInBackslashIsTakenAsItIs) {
+  const std::string folder = "C:\\Apps\\";
+  const Bytes installer = HandMadeInstaller({{"a.txt", BytesOf("first")}, {"sub\\b.txt", BytesOf("second")}});
+  wizard.services.ForceFolders(folder);
+  OpenFolderPage(installer, folder);
+  wizard.view.answers = {DialogButton::Yes};
+  Install();
+
+  EXPECT_TRUE(wizard.view.generalErrors.empty());
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  const std::vector<std::string> logLines = {
+      "C:\\Apps\\\\a.txt",         "C:\\Apps\\\\sub\\b.txt",        "C:\\Apps\\\\uninstall.exe",
+      "C:\\Apps\\\\Hand Made.ilg", Path(kDesktop, "Hand Made.lnk"), Path(kHandMadeMenu, "Hand Made.lnk")};
+  const std::map<std::string, Bytes> expected = {{"a.txt", BytesOf("first")},
+                                                 {"sub\\b.txt", BytesOf("second")},
+                                                 {"uninstall.exe", UninstallerOf(installer)},
+                                                 {"Hand Made.ilg", LogFile(logLines)}};
+  EXPECT_EQ(FilesBelow(wizard.services.HostPath(folder)), expected);
+  const auto shortcut = wizard.services.ReadShortcut(Path(kDesktop, "Hand Made.lnk"));
+  ASSERT_TRUE(shortcut);
+  EXPECT_EQ(shortcut->target, "C:\\Apps\\\\a.txt");
+  const auto command = wizard.services.Value(RegistryRoot::Machine, kHandMadeKey, "UninstallString");
+  ASSERT_TRUE(command);
+  EXPECT_EQ(command->data, RegistryText("\"C:\\Apps\\\\uninstall.exe\" uninstall"));
+}
 
 // Catches: a large file written without a word to the window for longer than
 // one progress step, no report at its end, or the image left anywhere but
