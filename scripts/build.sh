@@ -7,11 +7,21 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 
+# A tree is configured afresh whenever the arguments or compilers it was
+# configured with differ from these (kept in a stamp file in the tree): cmake
+# keeps cached options, so a changed or dropped one would go unnoticed.
 configure() {  # TREE CMAKE_ARGS...
-  local tree=$1
+  local tree=$build/$1
   shift
-  [ -f "$build/$tree/build.ninja" ] || cmake -S "$root" -B "$build/$tree" -G Ninja -Wno-dev "$@" >/dev/null
-  cmake --build "$build/$tree" -j2
+  local stamp=$tree/varnel-configured-with
+  local wanted
+  wanted=$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "$@")
+  if [ ! -f "$tree/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
+    rm -f "$stamp"
+    cmake --fresh -S "$root" -B "$tree" -G Ninja -Wno-dev "$@" >/dev/null
+    printf '%s\n' "$wanted" >"$stamp"
+  fi
+  cmake --build "$tree" -j2
 }
 
 configure native -DCMAKE_BUILD_TYPE=Release

@@ -8,7 +8,6 @@ namespace {
 // Attribute bit of a volume-label entry, which a folder listing leaves out.
 constexpr uint32_t kVolumeLabelAttribute = 8;
 constexpr uint32_t kDirectoryAttribute = 16;
-constexpr std::size_t kCopyChunk = 64 * 1024;
 }  // namespace
 
 std::string Services::ReadShellFolder(std::string_view keyPath, std::string_view valueName) {
@@ -95,16 +94,27 @@ void Services::WriteWholeFile(std::string_view path, std::string_view bytes) {
 }
 
 std::string Services::ReadWholeFile(std::string_view path) {
-  const std::unique_ptr<File> file = OpenForReading(path, ReadSharing::ReadersOnly);
-  std::string bytes;
-  std::size_t got = 0;
-  do {
-    const std::size_t used = bytes.size();
-    bytes.resize(used + kCopyChunk);
-    got = file->Read(bytes.data() + used, kCopyChunk);
-    bytes.resize(used + got);
-  } while (got != 0);
-  return bytes;
+  std::vector<uint8_t> bytes;
+  ReadWhole(*OpenForReading(path, ReadSharing::ReadersOnly), bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void ReadWhole(File& file, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  file.Seek(0);
+  bytes.resize(static_cast<std::size_t>(file.Size()));
+  std::size_t filled = 0;
+  try {
+    while (filled < bytes.size()) {
+      const std::size_t got = file.Read(bytes.data() + filled, bytes.size() - filled);
+      if (got == 0) break;
+      filled += got;
+    }
+  } catch (...) {
+    bytes.resize(filled);
+    throw;
+  }
+  bytes.resize(filled);
 }
 
 }  // namespace varnel

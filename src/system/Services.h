@@ -65,6 +65,11 @@ class File {
   File() = default;
 };
 
+// The file from its first byte to the size it has now, into `bytes`. The room
+// is made at once, so even a large file is a single allocation; on a failure
+// `bytes` keeps what was read before it. Raises FileReadError.
+void ReadWhole(File& file, std::vector<uint8_t>& bytes);
+
 class Services {
  public:
   virtual ~Services() = default;

@@ -1,16 +1,12 @@
 #include "ui/FolderList.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "package/AsciiCase.h"
 
 namespace varnel {
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // "C:\" and its like: the one form of a folder that keeps its final "\".
 constexpr std::size_t kDriveRootLength = 3;
@@ -23,8 +19,8 @@ FolderList::FolderList(Services& services, std::function<void()> changed)
 }
 
 char FolderList::Drive() const {
-  if (opened_.size() < 2 || opened_[1] != ':' || !std::isalpha(static_cast<unsigned char>(opened_[0]))) return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(opened_[0])));
+  if (opened_.size() < 2 || opened_[1] != ':' || !IsAsciiLetter(opened_[0])) return 0;
+  return AsciiUpper(opened_[0]);
 }
 
 void FolderList::Open(std::string_view path) {
@@ -39,7 +35,7 @@ void FolderList::Open(std::string_view path) {
 }
 
 void FolderList::ChooseDrive(char letter) {
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  letter = AsciiUpper(letter);
   const auto known = openedOnDrive_.find(letter);
   Open(known != openedOnDrive_.end() ? known->second : std::string{letter, ':', '\\'});
 }
@@ -70,7 +66,7 @@ std::vector<FolderList::Row> FolderList::Rows() const {
   std::vector<std::string> names =
       services_.SubFolderNames(atRoot ? opened_.substr(0, opened_.size() - 1) : opened_);
   std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+            [](const std::string& a, const std::string& b) { return AsciiLowerText(a) < AsciiLowerText(b); });
   for (const std::string& name : names)
     rows.push_back(Row{opened_ + (atRoot ? "" : "\\") + name, name, static_cast<int>(chain.size()), false});
   return rows;

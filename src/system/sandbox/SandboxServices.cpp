@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <stdexcept>
 
+#include "package/AsciiCase.h"
 #include "system/Errors.h"
 
 namespace varnel {
@@ -33,16 +33,6 @@ constexpr unsigned kRead = 1;
 constexpr unsigned kWrite = 2;
 constexpr unsigned kDelete = 4;
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerText(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-  return lower;
-}
-
-bool SameName(std::string_view a, std::string_view b) { return LowerText(a) == LowerText(b); }
-
 // Registry key paths: names between "\", empty ones dropped, lower case.
 std::string KeyId(std::string_view keyPath) {
   std::string id;
@@ -52,7 +42,7 @@ std::string KeyId(std::string_view keyPath) {
     if (end == std::string_view::npos) end = keyPath.size();
     if (end > start) {
       if (!id.empty()) id += '\\';
-      id += LowerText(keyPath.substr(start, end - start));
+      id += AsciiLowerText(keyPath.substr(start, end - start));
     }
     start = end + 1;
   }
@@ -179,7 +169,7 @@ SandboxServices::SandboxServices(fs::path root)
 SandboxServices::~SandboxServices() = default;
 
 void SandboxServices::AddDrive(char letter) {
-  const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  const char drive = AsciiUpper(letter);
   fs::create_directories(root_ / std::string(1, drive));
   drives_.insert(drive);
 }
@@ -187,8 +177,8 @@ void SandboxServices::AddDrive(char letter) {
 std::optional<SandboxServices::WindowsPath> SandboxServices::Parse(std::string_view path) const {
   WindowsPath parsed = current_;
   std::string_view rest = path;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+  if (rest.size() >= 2 && rest[1] == ':' && IsAsciiLetter(rest[0])) {
+    const char drive = AsciiUpper(rest[0]);
     if (drive != current_.drive) parsed = WindowsPath{drive, {}};
     rest.remove_prefix(2);
   }
@@ -231,7 +221,7 @@ fs::path SandboxServices::Host(const WindowsPath& path) const {
       lookUp = false;
       for (const fs::directory_entry& entry : fs::directory_iterator(host, error)) {
         const std::string entryName = entry.path().filename().string();
-        if (SameName(entryName, name)) {
+        if (EqualsIgnoringCase(entryName, name)) {
           actual = entryName;
           lookUp = true;
           break;
@@ -266,7 +256,7 @@ void SandboxServices::SetValue(RegistryRoot root, std::string_view keyPath, std:
   for (std::size_t end = id.find('\\'); end != std::string::npos; end = id.find('\\', end + 1)) {
     hive[id.substr(0, end)];
   }
-  hive[id].values[LowerText(valueName)] = {std::string(valueName), RegistryValue{type, std::string(data)}};
+  hive[id].values[AsciiLowerText(valueName)] = {std::string(valueName), RegistryValue{type, std::string(data)}};
 }
 
 void SandboxServices::SetString(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
@@ -281,7 +271,7 @@ std::optional<SandboxServices::RegistryValue> SandboxServices::Value(RegistryRoo
   const Hive& hive = HiveOf(root);
   const auto key = hive.find(KeyId(keyPath));
   if (key == hive.end()) return std::nullopt;
-  const auto value = key->second.values.find(LowerText(valueName));
+  const auto value = key->second.values.find(AsciiLowerText(valueName));
   if (value == key->second.values.end()) return std::nullopt;
   return value->second.second;
 }
@@ -368,16 +358,16 @@ std::optional<SandboxServices::Shortcut> SandboxServices::ReadShortcut(std::stri
 
 void SandboxServices::SetAssociated(std::string_view extension, bool associated) {
   if (associated) {
-    associated_.insert(LowerText(extension));
+    associated_.insert(AsciiLowerText(extension));
   } else {
-    associated_.erase(LowerText(extension));
+    associated_.erase(AsciiLowerText(extension));
   }
 }
 
 bool SandboxServices::Launch(const std::string& file, const std::string& parameters, int showCommand) {
   const std::string name = FileNamePart(file);
   const std::size_t dot = name.rfind('.');
-  const bool associated = dot != std::string::npos && associated_.contains(LowerText(name.substr(dot)));
+  const bool associated = dot != std::string::npos && associated_.contains(AsciiLowerText(name.substr(dot)));
   const bool started = associated && FileExists(file);
   launches_.push_back(LaunchRecord{file, parameters, showCommand, CurrentFolder(), started});
   return started;
@@ -403,7 +393,7 @@ std::unique_ptr<Services::FolderEnumeration> SandboxServices::EnumerateFolder(co
     entries.push_back(FolderEntry{entry.path().filename().string(), attributes});
   }
   std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) { return LowerText(a.name) < LowerText(b.name); });
+            [](const FolderEntry& a, const FolderEntry& b) { return AsciiLowerText(a.name) < AsciiLowerText(b.name); });
   if (!parsed->names.empty()) {  // a drive's root has no "." and ".."
     entries.insert(entries.begin(), {FolderEntry{".", kDirectoryAttribute}, FolderEntry{"..", kDirectoryAttribute}});
   }
