@@ -100,15 +100,7 @@ void TfrmInstall::OpenSelf() {
 void TfrmInstall::CopySelfIntoImage() {
   std::vector<uint8_t> bytes;
   try {
-    selfFile->Seek(0);
-    bytes.resize(static_cast<size_t>(selfFile->Size()));
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-      size_t got = selfFile->Read(bytes.data() + filled, bytes.size() - filled);
-      if (got == 0) break;
-      filled += got;
-    }
-    bytes.resize(filled);
+    ReadWhole(*selfFile, bytes);
   } catch (const std::exception& e) {
     view_.ShowDialog({DialogKind::Information, e.what(), {DialogButton::OK}});
   }
