@@ -46,7 +46,7 @@ std::vector<uint8_t> Assemble(std::span<const uint8_t> stub, const std::string& 
 // data as one zlib stream, the form of every compressed block.
 std::string Compressed(std::span<const uint8_t> data);
 
-// The offset right after the licence text, as the builder's own walker finds
+// The offset right after the licence text, as the walk of the block sequence finds
 // it: how much of the installer an uninstaller copy keeps.
 int64_t LicenceEnd(const std::vector<uint8_t>& installer);
 
