@@ -155,6 +155,7 @@ void TfrmInstall::ChooseMode() {
 }
 
 void TfrmInstall::LoadJpegBlock(int32_t size, ControlId target) {
+  RefuseOversizedJpeg(size);  // before inflating: no picture is that large, only a forged size
   std::vector<uint8_t> jpeg;
   try {
     jpeg = InflateToMemory(payloadImage, size);
