@@ -112,23 +112,5 @@ TEST(DecodeJpeg, DecodesIntoBgrRowsAndRejectsGarbage) {
     EXPECT_THROW(DecodeJpeg(bad), std::runtime_error);
 }
 
-// Catches: a forged header making the decoder allocate gigabytes.
-TEST(DecodeJpeg, RefusesPicturesFarTooLargeToShow) {
-  std::vector<uint8_t> jpeg = test::MakeTestJpeg(30, 20, 0);
-  // The frame header: FF C0, length (2), precision (1), height (2), width (2).
-  size_t sof = 0;
-  while (!(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0)) ++sof;
-  for (size_t at : {sof + 5, sof + 7}) {
-    jpeg[at] = 0xFD;
-    jpeg[at + 1] = 0xE8;  // 65000
-  }
-  try {
-    DecodeJpeg(jpeg);
-    ADD_FAILURE() << "decoded a 65000 x 65000 picture";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "JPEG picture too large");
-  }
-}
-
 }  // namespace
 }  // namespace varnel

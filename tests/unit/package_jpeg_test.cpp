@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "package/Jpeg.h"
@@ -121,22 +122,25 @@ TEST(DecodeJpeg, TakesFilesUpToTheLargestPictureSize) {
   EXPECT_THROW(DecodeJpeg(jpeg), std::runtime_error);
 }
 
-// Catches: a forged progressive header whose whole-image buffers are
-// allocated before the picture's size is judged.
-TEST(DecodeJpeg, JudgesAForgedSizeBeforeDecompressing) {
-  std::vector<uint8_t> jpeg = test::MakeTestJpeg(30, 20, 0, JpegLayout::Progressive);
-  // The progressive frame header: FF C2, length (2), precision (1), height (2), width (2).
-  size_t sof = 0;
-  while (!(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC2)) ++sof;
-  for (size_t at : {sof + 5, sof + 7}) {
-    jpeg[at] = 0xFD;
-    jpeg[at + 1] = 0xE8;  // 65000
-  }
-  try {
-    DecodeJpeg(jpeg);
-    ADD_FAILURE() << "decoded a 65000 x 65000 picture";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "JPEG picture too large");
+// Catches: a forged header making the decoder allocate gigabytes; for a
+// progressive picture, whole-image buffers allocated before the picture's
+// size is judged.
+TEST(DecodeJpeg, RefusesAForgedSizeBeforeDecompressing) {
+  for (const auto& [layout, frame] : {std::pair{JpegLayout::Baseline, 0xC0}, {JpegLayout::Progressive, 0xC2}}) {
+    std::vector<uint8_t> jpeg = test::MakeTestJpeg(30, 20, 0, layout);
+    // The frame header: FF, frame, length (2), precision (1), height (2), width (2).
+    size_t sof = 0;
+    while (!(jpeg[sof] == 0xFF && jpeg[sof + 1] == frame)) ++sof;
+    for (size_t at : {sof + 5, sof + 7}) {
+      jpeg[at] = 0xFD;
+      jpeg[at + 1] = 0xE8;  // 65000
+    }
+    try {
+      DecodeJpeg(jpeg);
+      ADD_FAILURE() << "decoded a 65000 x 65000 picture, frame " << frame;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "JPEG picture too large") << "frame " << frame;
+    }
   }
 }
 
