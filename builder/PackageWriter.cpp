@@ -12,6 +12,7 @@
 #include "package/BlockReaders.h"
 #include "package/BlockSequence.h"
 #include "package/FileEntry.h"
+#include "package/Jpeg.h"
 #include "package/Layout.h"
 #include "package/Scramble.h"
 
@@ -131,6 +132,10 @@ std::vector<LeadingData> ReadLeadingBlocks(const Manifest& manifest) {
     // The format has no empty block: a picture without bytes is left out, a text must have some.
     if (data.plain.empty() && !MayBeLeftOut(data.block.kind))
       throw std::runtime_error("the about and licence texts must not be empty");
+    // The stub refuses such a block unread, and the installer would show no picture.
+    if (data.block.kind == BlockKind::Image && static_cast<int64_t>(data.plain.size()) > kMaxJpegBytes)
+      throw std::runtime_error("the " + std::string(data.block.sizeKey) + " picture is larger than an installer shows (" +
+                               std::to_string(kMaxJpegBytes) + " bytes)");
     data.stored = IsCompressed(data.block.kind) && !data.plain.empty() ? Compress(data.plain) : data.plain;
   }
   return leading;

@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "Manifest.h"
+#include "package/Jpeg.h"
 #include "package/Layout.h"
 #include "support/PackageFixture.h"
 
@@ -152,6 +153,19 @@ TEST(Varnel, FailedPackLeavesNoInstaller) {
   EXPECT_NE(err.str().find("the stub contains the start marker"), std::string::npos) << err.str();
   EXPECT_FALSE(fs::exists(setup));
   EXPECT_FALSE(fs::exists(setup.string() + ".partial"));
+}
+
+// Catches: a picture packed that the stub refuses unread, so the installer
+// silently shows none.
+TEST(Varnel, PackRefusesPicturesTheStubWouldNotShow) {
+  test::TempFolder folder;
+  test::WriteSampleProduct(folder.path());
+  test::WriteFile(folder.path() / "icon.jpg", std::string(kMaxJpegBytes + 1, 'x'));
+  const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
+  test::WriteFile(stub, test::FakeStub());
+  std::ostringstream err;
+  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), err), 1);
+  EXPECT_NE(err.str().find("the Icon picture is larger"), std::string::npos) << err.str();
 }
 
 }  // namespace
