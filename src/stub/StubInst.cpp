@@ -22,12 +22,16 @@ int RunMessageLoop() {
   return static_cast<int>(message.wParam);
 }
 
+// One services object serves the handlers and the window's folder list
+// alike. The wizard owns the boxes of whatever the services launch, from
+// start-up on.
 int RunWizard() {
   varnel::Win32Services services;
-  varnel::win32::WizardWindow window;
+  varnel::win32::WizardWindow window(services);
   varnel::TfrmInstall frmInstall(services, window);
-  if (!window.Create(frmInstall)) return 1;
+  if (!window.Create()) return 1;
   services.SetOwnerWindow(window.Handle());
+  window.Start(frmInstall);
   window.Show();
   return RunMessageLoop();
 }

@@ -5,7 +5,7 @@
 // stops where it failed, the error is reported, and the program goes on.
 
 #include <exception>
-#include <functional>
+#include <utility>
 
 namespace varnel {
 
@@ -33,10 +33,20 @@ class FormHandlers {
   void Raise(Handler handler) noexcept;
   // Runs what a control does on its own for the user's input (the folder
   // list opening a folder); its errors are reported as a handler's are.
-  void Guard(const std::function<void()>& action) noexcept;
+  // The action is called where it is, never copied: nothing here allocates,
+  // so not even an allocation failure can get past.
+  template <class Action>
+  void Guard(Action&& action) noexcept {
+    try {
+      std::forward<Action>(action)();
+    } catch (...) {
+      ReportUnhandled(std::current_exception());
+    }
+  }
 
  protected:
-  // Shows an error that escaped a handler. Must not throw.
+  // Shows an error that escaped a handler. Whatever it allocates to build
+  // the message may fail: it must catch that itself.
   virtual void ReportUnhandled(std::exception_ptr error) noexcept = 0;
 };
 

@@ -26,7 +26,7 @@ void DrawBevelBox(HDC dc, int x, int y, int width, int height, bool raised) {
 
 class Container {
  public:
-  explicit Container(HWND window) : window_(window) {}
+  explicit Container(HWND window) noexcept : window_(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;

@@ -2,11 +2,15 @@
 // The thin wrapper behind the window's own control classes: one static window
 // procedure creates the control's object when the window is created, keeps
 // it with the window, forwards every message to its Handle member and
-// deletes it when the window goes. Handle members must not throw.
+// deletes it when the window goes. Whatever a Handle member throws stops at
+// the procedure, which then answers 0; the object is deleted all the same.
 
 #include <windows.h>
 
 #include <new>
+#include <type_traits>
+
+#include "ui/win32/Callback_win.h"
 
 namespace varnel::win32 {
 
@@ -17,6 +21,8 @@ Control* ControlOf(HWND window) {
 
 template <class Control>
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static_assert(std::is_nothrow_constructible_v<Control, HWND>,
+                "a control is made inside its window procedure, where nothing may throw");
   Control* control = ControlOf<Control>(window);
   if (message == WM_NCCREATE) {
     control = new (std::nothrow) Control(window);
@@ -24,7 +30,7 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
   }
   if (!control) return DefWindowProcA(window, message, wParam, lParam);
-  const LRESULT result = control->Handle(message, wParam, lParam);
+  const LRESULT result = Shielded<LRESULT>(0, [&] { return control->Handle(message, wParam, lParam); });
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     delete control;

@@ -31,7 +31,7 @@ void DrawFolderSymbol(HDC dc, int x, int y, bool open) {
 
 class FolderListBox {
  public:
-  explicit FolderListBox(HWND window) : window_(window) {}
+  explicit FolderListBox(HWND window) noexcept : window_(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -15,7 +15,7 @@ constexpr COLORREF kBarColour = RGB(51, 160, 226);
 
 class Gauge {
  public:
-  explicit Gauge(HWND window) : window_(window) {}
+  explicit Gauge(HWND window) noexcept : window_(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -12,7 +12,7 @@ namespace {
 
 class ImageButton {
  public:
-  explicit ImageButton(HWND window) : window_(window) {}
+  explicit ImageButton(HWND window) noexcept : window_(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

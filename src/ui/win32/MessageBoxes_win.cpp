@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/win32/Callback_win.h"
+
 namespace varnel::win32 {
 
 namespace {
@@ -83,7 +85,7 @@ void BuildDialog(HWND window, const DialogState& state) {
   SetFocus(GetDlgItem(window, kFirstButtonId));
 }
 
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR HandleDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(window, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG:
@@ -105,6 +107,12 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
   }
   return FALSE;
+}
+
+// A failure leaves the message to the dialog manager; a box built only in
+// part can still be closed, and answers as Esc does.
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Shielded<INT_PTR>(FALSE, [&] { return HandleDialogMessage(window, message, wParam, lParam); });
 }
 
 // An empty dialog template; the controls are made in code, in pixels.

@@ -9,7 +9,7 @@ namespace {
 
 class Picture {
  public:
-  explicit Picture(HWND window) : window_(window) {}
+  explicit Picture(HWND window) noexcept : window_(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/win32/Callback_win.h"
+
 namespace varnel::win32 {
 
 namespace {
@@ -13,8 +15,9 @@ namespace {
 constexpr const wchar_t* kRichEditClass = L"RICHEDIT50W";  // msftedit.dll
 
 LRESULT CALLBACK PassMouseThrough(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-  if (message == WM_NCHITTEST) return HTTRANSPARENT;
-  return DefSubclassProc(window, message, wParam, lParam);
+  return Shielded<LRESULT>(0, [&] {
+    return message == WM_NCHITTEST ? HTTRANSPARENT : DefSubclassProc(window, message, wParam, lParam);
+  });
 }
 
 HWND CreateViewer(HWND parent, int id, int x, int y, int width, int height, DWORD style, DWORD exStyle) {
@@ -32,13 +35,16 @@ struct Source {
   size_t offset = 0;
 };
 
+// A failure answers as a read error does: the control stops streaming.
 DWORD CALLBACK ReadSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* delivered) {
-  Source& source = *reinterpret_cast<Source*>(cookie);
-  const size_t count = std::min<size_t>(static_cast<size_t>(wanted), source.bytes.size() - source.offset);
-  std::memcpy(buffer, source.bytes.data() + source.offset, count);
-  source.offset += count;
-  *delivered = static_cast<LONG>(count);
-  return 0;
+  return Shielded<DWORD>(1, [&]() -> DWORD {
+    Source& source = *reinterpret_cast<Source*>(cookie);
+    const size_t count = std::min<size_t>(static_cast<size_t>(wanted), source.bytes.size() - source.offset);
+    std::memcpy(buffer, source.bytes.data() + source.offset, count);
+    source.offset += count;
+    *delivered = static_cast<LONG>(count);
+    return 0;
+  });
 }
 
 bool Stream(HWND viewer, std::string_view bytes, WPARAM format) {

@@ -1,5 +1,7 @@
 #include "ui/win32/TaskbarEntry_win.h"
 
+#include "ui/win32/Callback_win.h"
+
 namespace varnel::win32 {
 
 namespace {
@@ -7,12 +9,14 @@ namespace {
 constexpr const char* kTaskbarClass = "VarnelTaskbarEntry";
 
 LRESULT CALLBACK TaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
-    HWND popup = GetLastActivePopup(window);
-    if (popup != window && IsWindowEnabled(popup)) SetForegroundWindow(popup);
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return Shielded<LRESULT>(0, [&]() -> LRESULT {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+      HWND popup = GetLastActivePopup(window);
+      if (popup != window && IsWindowEnabled(popup)) SetForegroundWindow(popup);
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  });
 }
 
 }  // namespace

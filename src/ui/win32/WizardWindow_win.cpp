@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "ui/ButtonArt.h"
+#include "ui/win32/Callback_win.h"
 #include "ui/win32/Container_win.h"
 #include "ui/win32/FolderListBox_win.h"
 #include "ui/win32/Gauge_win.h"
@@ -33,16 +34,14 @@ bool IsBevel(ControlKind kind) { return kind == ControlKind::RaisedBevel || kind
 
 }  // namespace
 
-WizardWindow::WizardWindow()
-    : font_(MakeFont(FW_NORMAL)), boldFont_(MakeFont(FW_BOLD)), folderList_(folderServices_, [this] {
-        OnFolderOpened();
-      }) {}
+WizardWindow::WizardWindow(Services& services)
+    : font_(MakeFont(FW_NORMAL)), boldFont_(MakeFont(FW_BOLD)), folderList_(services, [this] { OnFolderOpened(); }) {}
 
 WizardWindow::~WizardWindow() {
   if (window_) DestroyWindow(window_);
 }
 
-bool WizardWindow::Create(FormHandlers& handlers) {
+bool WizardWindow::Create() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   RegisterContainerClass(instance);
   RegisterPictureClass(instance);
@@ -70,9 +69,12 @@ bool WizardWindow::Create(FormHandlers& handlers) {
   CreateControls();
   FillDriveSelector();
   ShowOpenedFolder();
+  return true;
+}
+
+void WizardWindow::Start(FormHandlers& handlers) {
   handlers_ = &handlers;
   handlers.Raise(&FormHandlers::FormCreate);
-  return true;
 }
 
 void WizardWindow::Show() {
@@ -92,7 +94,7 @@ LRESULT CALLBACK WizardWindow::WindowProc(HWND window, UINT message, WPARAM wPar
   }
   auto* self = reinterpret_cast<WizardWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!self) return DefWindowProcA(window, message, wParam, lParam);
-  return self->HandleMessage(message, wParam, lParam);
+  return Shielded<LRESULT>(0, [&] { return self->HandleMessage(message, wParam, lParam); });
 }
 
 LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,30 +111,36 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-// Raises the event the form table binds to the control that sent the command.
+// Raises the event the form table binds to the control that sent the command,
+// and runs what the folder list and drive selector do on their own; the
+// errors of both are reported as a handler's are.
 void WizardWindow::OnCommand(int id, int notification) {
   const ControlRow* row = FindRow(id);
-  if (row && row->kind == ControlKind::DriveSelector && notification == CBN_SELCHANGE) OnDriveChosen();
-  if (!row || !row->handler || !handlers_) return;
+  if (!row || !handlers_) return;
+  if (row->kind == ControlKind::DriveSelector && notification == CBN_SELCHANGE) OnDriveChosen();
+  if (row->kind == ControlKind::FolderList && notification == LBN_DBLCLK) handlers_->Guard([&] { OnFolderChosen(); });
   const bool clicked = notification == BN_CLICKED &&
                        (row->kind == ControlKind::ImageButton || row->kind == ControlKind::TextButton);
   const bool edited = notification == EN_CHANGE && row->kind == ControlKind::Edit;
-  if (clicked || edited) handlers_->Raise(row->handler);
-  if (notification == LBN_DBLCLK && row->kind == ControlKind::FolderList) {
-    const std::string chosen = ChosenFolder(Control(row->id));
-    if (!chosen.empty()) handlers_->Guard([&] { folderList_.Open(chosen); });
-  }
+  if (row->handler && (clicked || edited)) handlers_->Raise(row->handler);
 }
 
-// Raised by a drive chosen in the selector, which has no event of its own in
-// the form: it only moves the folder list.
+// A row double-clicked, or Enter on it, opens the row's folder.
+void WizardWindow::OnFolderChosen() {
+  const std::string chosen = ChosenFolder(Control(ControlId::DirectoryListBox1));
+  if (!chosen.empty()) folderList_.Open(chosen);
+}
+
+// A drive chosen in the selector, which has no event of its own in the form:
+// it only moves the folder list.
 void WizardWindow::OnDriveChosen() {
   HWND selector = Control(ControlId::DriveComboBox1);
   const LRESULT item = SendMessageA(selector, CB_GETCURSEL, 0, 0);
-  if (item < 0 || !handlers_) return;
+  if (item < 0) return;
   const char letter = static_cast<char>(SendMessageA(selector, CB_GETITEMDATA, item, 0));
   handlers_->Guard([&] { folderList_.ChooseDrive(letter); });
-  ShowOpenedFolder();  // after a failure the selector goes back to the list's drive
+  // After a failure the selector goes back to the list's drive.
+  handlers_->Guard([&] { ShowOpenedFolder(); });
 }
 
 void WizardWindow::FillDriveSelector() {

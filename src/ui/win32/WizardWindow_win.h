@@ -1,15 +1,15 @@
 #pragma once
 // The real wizard window: borderless, 596 x 317 pixels, centred, built from
 // the form table, raising the form's events through FormHandlers::Raise.
-// Its folder list and drive selector work on the machine's drives and the
-// process's current folder.
+// Its folder list and drive selector work on the services it is given, the
+// same ones the handlers use.
 
 #include <windows.h>
 
 #include <map>
 #include <vector>
 
-#include "system/win32/Services_win.h"
+#include "system/Services.h"
 #include "ui/FolderList.h"
 #include "ui/WizardView.h"
 #include "ui/win32/Gdi_win.h"
@@ -19,14 +19,18 @@ namespace varnel::win32 {
 
 class WizardWindow final : public WizardView {
  public:
-  WizardWindow();
+  explicit WizardWindow(Services& services);
   ~WizardWindow() override;
   WizardWindow(const WizardWindow&) = delete;
   WizardWindow& operator=(const WizardWindow&) = delete;
 
-  // Creates the window and its controls, still hidden, then raises the
-  // creation event. Returns false when the window cannot be created.
-  bool Create(FormHandlers& handlers);
+  // Creates the window and its controls, still hidden. Returns false when
+  // the window cannot be created.
+  bool Create();
+  // Raises the creation event with these handlers; from then on the
+  // controls raise theirs. The window's handle is known before, so whatever
+  // else needs it (the services' owner window) can have it by then.
+  void Start(FormHandlers& handlers);
   // Centres and shows the window, the focus on the icon frame.
   void Show();
   HWND Handle() const { return window_; }
@@ -62,6 +66,7 @@ class WizardWindow final : public WizardView {
   void FillDriveSelector();
   void ShowOpenedFolder();
   void OnFolderOpened();
+  void OnFolderChosen();
   void OnDriveChosen();
 
   TaskbarEntry taskbarEntry_;
@@ -74,7 +79,6 @@ class WizardWindow final : public WizardView {
   Font boldFont_;
   std::vector<BitmapHandle> images_;
   std::vector<BitmapHandle> greyedImages_;
-  Win32Services folderServices_;
   FolderList folderList_;
 };
 

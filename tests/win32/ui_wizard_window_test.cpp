@@ -1,0 +1,150 @@
+// Errors raised inside the real window's procedures: they reach the form's
+// error report and the program goes on, where an exception unwinding through
+// user32's frames would end the process. Every message here is sent the way
+// the controls send theirs, through the custom controls' own procedures.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "contract/ServicesBench.h"
+#include "install/GeneralError.h"
+#include "ui/win32/WizardWindow_win.h"
+
+// Allocation failure on demand, for the whole test program: while armed,
+// every operator new throws std::bad_alloc. Unarmed it is malloc.
+namespace {
+std::atomic<bool> failAllocations{false};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (!failAllocations)
+    if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace varnel {
+namespace {
+
+// Handlers that count the clicks that reach them; the licence button's
+// handler fails. Errors are recorded without allocating, so even those of an
+// allocation failure are kept.
+class ProbeHandlers final : public FormHandlers {
+ public:
+  ProbeHandlers() { reported.reserve(8); }
+
+  void btnShowLicenseClick() override { throw std::runtime_error("The licence cannot be read"); }
+  void btnAcceptClick() override { ++accepted; }
+  void btnExitClick() override {}
+  void FormCreate() override {}
+  void btnGoInstallClick() override {}
+  void btnCompleteClick() override {}
+  void btnCancelClick() override {}
+  void btnUninstallClick() override {}
+  void btnUninstallExitClick() override {}
+  void DirectoryListBox1Change() override {}
+  void btnChooseClick() override {}
+  void edtFolderChange() override {}
+
+  int accepted = 0;
+  std::vector<std::exception_ptr> reported;
+
+ protected:
+  void ReportUnhandled(std::exception_ptr error) noexcept override {
+    if (reported.size() < reported.capacity()) reported.push_back(error);
+  }
+};
+
+class WizardWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bench_ = contract::MakeServicesBench("WizardWindow");
+    startFolder_ = svc().CurrentFolder();
+    ASSERT_TRUE(svc().CreateFolder(bench_->Folder() + "\\Sub"));
+    ASSERT_TRUE(svc().SetCurrentFolder(bench_->Folder()));
+    window_ = std::make_unique<win32::WizardWindow>(svc());
+    ASSERT_TRUE(window_->Create());
+    window_->Start(handlers_);
+  }
+  void TearDown() override {
+    window_.reset();
+    svc().SetCurrentFolder(startFolder_);
+  }
+
+  Services& svc() { return bench_->services(); }
+
+  HWND Control(ControlId id) const {
+    const ControlId parent = RowOf(id).parent;
+    return GetDlgItem(parent == ControlId::frmInstall ? window_->Handle() : Control(parent), static_cast<int>(id));
+  }
+  // What a system control tells its parent when the user acts on it.
+  static void Notify(HWND sender, ControlId id, int notification) {
+    SendMessageA(GetParent(sender), WM_COMMAND, MAKEWPARAM(static_cast<int>(id), notification),
+                 reinterpret_cast<LPARAM>(sender));
+  }
+  void Click(ControlId id) { SendMessageA(Control(id), BM_CLICK, 0, 0); }
+
+  std::unique_ptr<contract::ServicesBench> bench_;
+  std::string startFolder_;
+  ProbeHandlers handlers_;
+  std::unique_ptr<win32::WizardWindow> window_;
+};
+
+// Catches: a handler's error let through the window procedure (the process
+// ends) or dropped without a report; a window that stops raising events after it.
+TEST_F(WizardWindowTest, HandlerErrorIsReportedAndTheWindowGoesOn) {
+  Click(ControlId::btnShowLicense);
+  ASSERT_EQ(handlers_.reported.size(), 1u);
+  EXPECT_EQ(ErrorMessage(handlers_.reported[0]), "The licence cannot be read");
+  Click(ControlId::btnAccept);
+  EXPECT_EQ(handlers_.accepted, 1);
+}
+
+// Catches: what the folder list and the drive selector do on their own left
+// outside the error report, so an allocation failure while they list or open
+// a folder unwinds through user32 and ends the process; a failure that leaves
+// the list and the process's current folder apart.
+TEST_F(WizardWindowTest, AllocationFailureInTheFolderChooserIsReported) {
+  HWND selector = Control(ControlId::DriveComboBox1);
+  const LRESULT count = SendMessageA(selector, CB_GETCOUNT, 0, 0);
+  for (LRESULT item = 0; item < count; ++item)
+    if (SendMessageA(selector, CB_GETITEMDATA, item, 0) == 'C') SendMessageA(selector, CB_SETCURSEL, item, 0);
+  HWND rows = GetWindow(Control(ControlId::DirectoryListBox1), GW_CHILD);
+  SendMessageA(rows, LB_SETCURSEL, 2, 0);  // C:\, the test folder, then its Sub
+
+  const struct {
+    const char* action;
+    HWND sender;
+    ControlId control;
+    int notification;
+  } cases[] = {
+      {"drive chosen", selector, ControlId::DriveComboBox1, CBN_SELCHANGE},
+      {"folder row double-clicked", rows, ControlId::DirectoryListBox1, LBN_DBLCLK},
+  };
+  for (const auto& c : cases) {
+    handlers_.reported.clear();
+    failAllocations = true;
+    Notify(c.sender, c.control, c.notification);
+    failAllocations = false;
+    ASSERT_FALSE(handlers_.reported.empty()) << c.action;
+    for (const std::exception_ptr& error : handlers_.reported)
+      EXPECT_THROW(std::rethrow_exception(error), std::bad_alloc) << c.action;
+    EXPECT_EQ(window_->OpenedFolder(ControlId::DirectoryListBox1), bench_->Folder()) << c.action;
+    EXPECT_EQ(svc().CurrentFolder(), bench_->Folder()) << c.action;
+  }
+  Notify(rows, ControlId::DirectoryListBox1, LBN_DBLCLK);
+  EXPECT_EQ(window_->OpenedFolder(ControlId::DirectoryListBox1), bench_->Folder() + "\\Sub");
+}
+
+}  // namespace
+}  // namespace varnel
