@@ -154,10 +154,16 @@ void TfrmInstall::ChooseMode() {
   }
 }
 
+// A block larger than any splash image is never held in memory: it is read
+// past without keeping it, so the blocks after it stay in step, and the
+// picture stays empty.
 void TfrmInstall::LoadJpegBlock(int32_t size, ControlId target) {
-  RefuseOversizedJpeg(size);  // before inflating: no picture is that large, only a forged size
   std::vector<uint8_t> jpeg;
   try {
+    if (size > kMaxJpegBytes) {
+      InflateBlock(payloadImage, DiscardingSink(), size);
+      return;
+    }
     jpeg = InflateToMemory(payloadImage, size);
   } catch (...) {
     view_.ShowPlainMessage("Error expanding splash image");

@@ -23,7 +23,9 @@ finished=
 # --- reading the windows ---------------------------------------------------------
 # (Readers of probe output read it to its end: with pipefail, a grep -q that
 # stops early fails the pipeline through the probe's broken pipe.)
-probe() { wine "$out/probe.exe" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# A probe that hangs (a message it sends is never answered) is ended and
+# counts as a look that saw nothing, so the wait around it goes on.
+probe() { timeout 15 wine "$out/probe.exe" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 not() { ! "$@"; }
 shown_flag() { local place; place=$(probe "$@") && echo "${place##* }"; }  # PROBE_ARGS...: 1 or 0

@@ -1,5 +1,5 @@
-// Start-up on a picture block whose declared size no picture reaches: refused
-// before anything is inflated, the picture left empty like any unreadable one.
+// Start-up on a picture block larger than any splash image: read past without
+// being kept, the picture left empty like any unreadable one.
 
 #include <gtest/gtest.h>
 
@@ -14,28 +14,40 @@
 namespace varnel {
 namespace {
 
-// Catches: a forged size inflated, and reported as a damaged block, instead
-// of refused beforehand; or a limit that also turns away a picture of
-// exactly the largest size.
-TEST(StartupPictureTest, SizeBeyondTheLargestPictureIsRefusedBeforeInflating) {
-  std::vector<uint8_t> jpeg = test::MakeTestJpeg(40, 36);
-  jpeg.resize(static_cast<size_t>(kMaxJpegBytes));  // a picture padded to the largest size
-  const std::string block = test::Compressed(jpeg);
-  // One byte more declared than the block holds: inflating it would fail and
-  // say so, refusing it says nothing.
-  for (const int64_t declared : {kMaxJpegBytes, kMaxJpegBytes + 1}) {
-    SCOPED_TRACE(declared);
+// Catches: a picture beyond the limit held in memory, or skipped without
+// being read past, so that the texts after it are read from the wrong place;
+// or a limit that also turns away a picture of exactly the largest size.
+TEST(StartupPictureTest, PictureBeyondTheLargestSizeIsReadPastAndLeftEmpty) {
+  for (const int64_t size : {kMaxJpegBytes, kMaxJpegBytes + 1}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> jpeg = test::MakeTestJpeg(40, 36);
+    jpeg.resize(static_cast<size_t>(size));  // a picture padded to that size
+    const std::string about = "About Big";
     test::TestWizard wizard;
-    const ControlLines lines = {
-        {"AppName", "Big"}, {"Splash", std::to_string(declared)}, {"infoAbout", "0"}, {"infoInstall", "0"}};
-    wizard.Start(test::Assemble(test::FakeStub(), ControlBlockText(lines) + block));
+    const ControlLines lines = {{"AppName", "Big"},
+                                {"Splash", std::to_string(size)},
+                                {"infoAbout", std::to_string(about.size())},
+                                {"infoInstall", "0"}};
+    wizard.Start(test::Assemble(test::FakeStub(), ControlBlockText(lines) + test::Compressed(jpeg) + about));
     const HeadlessView& view = wizard.view;
-    EXPECT_EQ(view.State(ControlId::imgSplash).picture.width, declared == kMaxJpegBytes ? 40 : 0);
+    EXPECT_EQ(view.State(ControlId::imgSplash).picture.width, size == kMaxJpegBytes ? 40 : 0);
     EXPECT_TRUE(view.plainMessages.empty());
     EXPECT_TRUE(view.generalErrors.empty());
-    EXPECT_EQ(view.Text(ControlId::labTitle), "Big");
+    EXPECT_EQ(view.State(ControlId::richAbout).richText, about);
     EXPECT_EQ(view.ActivePage(), ControlId::tabIntro);
   }
+}
+
+// Catches: a declared size larger than the block it names passed over in
+// silence, when the blocks after it can no longer be found.
+TEST(StartupPictureTest, DeclaredSizeBeyondTheBlockIsADamagedPicture) {
+  const std::vector<uint8_t> jpeg = test::MakeTestJpeg(40, 36);
+  test::TestWizard wizard;
+  const ControlLines lines = {
+      {"AppName", "Big"}, {"Splash", std::to_string(kMaxJpegBytes + 1)}, {"infoAbout", "0"}, {"infoInstall", "0"}};
+  wizard.Start(test::Assemble(test::FakeStub(), ControlBlockText(lines) + test::Compressed(jpeg)));
+  EXPECT_EQ(wizard.view.plainMessages, std::vector<std::string>{"Error expanding splash image"});
+  EXPECT_EQ(wizard.view.State(ControlId::imgSplash).picture.width, 0);
 }
 
 }  // namespace
