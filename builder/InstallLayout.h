@@ -1,0 +1,13 @@
+#pragma once
+// Where varnel finds the stub when the vendor names none: where
+// `cmake --install` puts it, relative to varnel's own folder (see
+// CMakeLists.txt), so an installed varnel works from any folder and any prefix.
+
+#include <filesystem>
+
+namespace varnel {
+
+// Throws std::runtime_error naming where it looked when no stub is there.
+std::filesystem::path InstalledStub();
+
+}  // namespace varnel
