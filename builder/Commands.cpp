@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "CodePage.h"
 #include "HostFile.h"
 #include "Manifest.h"
 #include "PackageWriter.h"
@@ -50,15 +51,17 @@ const char* KindName(BlockKind kind) {
   return "";
 }
 
-// Keeps a file from an installer inside the folder it is extracted to.
+// Keeps a file from an installer inside the folder it is extracted to; its
+// name in the code page becomes the UTF-8 this system names files in.
 fs::path SafeTarget(const fs::path& folder, const std::string& windowsPath) {
   if (!StaysInsideFolder(windowsPath))
     throw std::runtime_error("refusing to extract \"" + windowsPath + "\": it would land outside the folder");
+  const std::string utf8 = CodePage().ToUtf8(windowsPath);
   fs::path target = folder;
   size_t start = 0;
-  for (size_t sep; (sep = windowsPath.find('\\', start)) != std::string::npos; start = sep + 1)
-    target /= windowsPath.substr(start, sep - start);
-  return target / windowsPath.substr(start);
+  for (size_t sep; (sep = utf8.find('\\', start)) != std::string::npos; start = sep + 1)
+    target /= std::u8string(utf8.begin() + start, utf8.begin() + sep);
+  return target / std::u8string(utf8.begin() + start, utf8.end());
 }
 
 class FileSink : public ByteSink {
@@ -99,7 +102,7 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
   const fs::path partial = output + ".partial";
   try {
     const Manifest manifest = ReadManifest(manifestFile);
-    const std::vector<ProductFile> files = ListProduct(manifest.product);
+    const std::vector<ProductFile> files = ListProduct(manifest.product, manifest.codePage, err);
     if (!ContainsIgnoringCase(files, manifest.exeName))
       throw ManifestError(manifestFile + ": ExeName " + manifest.exeName + " is not a file of the product folder");
     for (const Shortcut& s : manifest.shortcuts) {
@@ -126,17 +129,19 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
 int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err) {
   std::optional<Opened> opened = Open(installer, err);
   if (!opened) return 1;
+  // The package does not say its code page: texts are shown as the default one reads them.
+  const CodePage codePage;
   const std::vector<std::string>& lines = opened->header.controls.lines;
   out << "keys:\n";
   for (size_t i = 1; i + 1 < lines.size(); ++i)
-    if (!lines[i].empty()) out << "  " << lines[i] << "\n";
+    if (!lines[i].empty()) out << "  " << codePage.ToUtf8(lines[i]) << "\n";
   out << "DataStart: " << opened->header.dataStart << "\n";
   try {
     const PackageBlocks blocks = WalkBlocks(opened->image, opened->header.controls, !IsUninstaller(installer),
                                             [](const Block&) -> ByteSink& { return DiscardingSink(); });
     out << "blocks:\n";
     for (const Block& b : blocks.blocks)
-      out << "  " << KindName(b.kind) << " " << b.name << " offset=" << b.offset << " size=" << b.size
+      out << "  " << KindName(b.kind) << " " << codePage.ToUtf8(b.name) << " offset=" << b.offset << " size=" << b.size
           << " stored=" << b.stored << "\n";
     out << "UninstallerSize: " << blocks.uninstallerSize << "\n";
   } catch (const std::exception& e) {

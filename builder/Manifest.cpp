@@ -1,9 +1,11 @@
 #include "Manifest.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "HostFile.h"
+#include "WindowsNames.h"
 #include "package/AsciiCase.h"
 #include "package/Layout.h"
 
@@ -67,7 +69,8 @@ class Parser {
     return &it->second;
   }
 
-  std::string Text(const std::string& key, bool required) {
+  // The value as the manifest spells it, in UTF-8.
+  std::string Raw(const std::string& key, bool required) {
     const Line* line = Find(key);
     if (line == nullptr || line->value.empty()) {
       if (required) throw ManifestError(name_ + ": missing " + key + "=");
@@ -75,6 +78,38 @@ class Parser {
     }
     return line->value;
   }
+
+  // The value in the package's code page.
+  std::string Text(const std::string& key, bool required) {
+    const std::string value = Raw(key, required);
+    try {
+      return codePage_.FromUtf8(value);
+    } catch (const CodePageError& e) {
+      Fail(LineOf(key), "the value of " + key + " " + e.what());
+    }
+  }
+
+  // A text that becomes part of file names on the user's machine.
+  std::string Name(const std::string& key, bool required) {
+    const std::string why = WhyNotAWindowsName(Raw(key, required));
+    if (!why.empty()) Fail(LineOf(key), "the value of " + key + " names files on the user's machine and " + why);
+    return Text(key, required);
+  }
+
+  // The builder's own key: which code page the texts are packed in.
+  void ReadCodePage() {
+    const std::string value = Raw("CodePage", false);
+    if (value.empty()) return;
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size()) Fail(LineOf("CodePage"), "CodePage must be a number such as 1252");
+    try {
+      codePage_ = CodePage(number);
+    } catch (const std::invalid_argument& e) {
+      Fail(LineOf("CodePage"), e.what());
+    }
+  }
+  const CodePage& codePage() const { return codePage_; }
 
   // A path inside the installation folder: no way out of it, and no ">",
   // which would end the path in a file entry.
@@ -95,9 +130,9 @@ class Parser {
   }
 
   fs::path HostPath(const std::string& key, bool required, bool folder) {
-    const std::string value = Text(key, required);
+    const std::string value = Raw(key, required);
     if (value.empty()) return {};
-    const fs::path path = baseDir_ / value;
+    const fs::path path = baseDir_ / std::u8string(value.begin(), value.end());
     std::error_code ec;
     const bool ok = folder ? fs::is_directory(path, ec) : fs::is_regular_file(path, ec);
     if (!ok) Fail(Find(key)->number, (folder ? "folder not found: " : "file not found: ") + path.string());
@@ -116,22 +151,27 @@ class Parser {
   fs::path baseDir_;
   std::map<std::string, Line> lines_;
   std::vector<std::string> used_;
+  CodePage codePage_;
 };
 
 }  // namespace
 
 Manifest ParseManifest(std::string_view text, std::string_view name, const fs::path& baseDir) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Parser parser(name, baseDir);
   parser.Collect(text);
+  parser.ReadCodePage();
   Manifest m;
-  m.appName = parser.Text("AppName", true);
+  m.codePage = parser.codePage();
+  m.appName = parser.Name("AppName", true);
   m.targetFolder = parser.Text("TargetFolder", true);
   m.exeName = parser.RelativeTarget("ExeName", true);
-  m.exeShortCut = parser.Text("ExeShortCut", false);
+  m.exeShortCut = parser.Name("ExeShortCut", false);
   for (int i = 1;; ++i) {
     const std::string nameKey = "ShortcutName" + std::to_string(i);
     const std::string pathKey = "ShortcutPath" + std::to_string(i);
-    Shortcut shortcut{parser.Text(nameKey, false), parser.RelativeTarget(pathKey, false)};
+    Shortcut shortcut{parser.Name(nameKey, false), parser.RelativeTarget(pathKey, false)};
     if (shortcut.name.empty() && shortcut.path.empty()) break;
     if (shortcut.name.empty() || shortcut.path.empty())
       parser.Fail(parser.LineOf(shortcut.name.empty() ? pathKey : nameKey), "shortcut " + std::to_string(i) + " needs both " + nameKey + " and " + pathKey);

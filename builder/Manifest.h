@@ -13,14 +13,20 @@
 //   About=about.rtf
 //   Licence=licence.txt
 //   Product=product
+//   CodePage=1250            (optional; 1252 when absent)
 //
-// File and folder paths are relative to the manifest's own folder.
+// The manifest is UTF-8 text (a byte-order mark is skipped). Its texts are
+// packed in the code page it names, which stays with the builder: the
+// installer shows them in the end user's ANSI code page, which should be the
+// same. File and folder paths are relative to the manifest's own folder.
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "CodePage.h"
 
 namespace varnel {
 
@@ -34,6 +40,7 @@ struct Shortcut {
   std::string path;  // relative to the installation folder
 };
 
+// Texts in the manifest's code page; host paths as the builder's system names them.
 struct Manifest {
   std::string appName;
   std::string targetFolder;
@@ -44,6 +51,7 @@ struct Manifest {
   std::filesystem::path about, licence;
   std::filesystem::path product;
   int productLine = 0;  // for messages about the product's files
+  CodePage codePage;    // of the texts above, the product's paths and plain-text files
 };
 
 // name is how messages refer to the manifest; baseDir resolves relative paths.

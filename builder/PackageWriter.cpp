@@ -122,11 +122,29 @@ struct LeadingData {
   std::vector<uint8_t> stored;
 };
 
+// A text file as the installer shows it: RTF, which names its own code page,
+// unchanged; plain text (UTF-8, a byte-order mark skipped) in the package's.
+std::vector<uint8_t> PackageText(const std::filesystem::path& source, const std::vector<uint8_t>& bytes,
+                                 const CodePage& codePage) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with("{\\rtf")) return {text.begin(), text.end()};
+  try {
+    const std::string converted = codePage.FromUtf8(text);
+    return {converted.begin(), converted.end()};
+  } catch (const CodePageError& e) {
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(e.offset), '\n');
+    throw std::runtime_error(source.string() + ":" + std::to_string(line) + ": " + e.what());
+  }
+}
+
 std::vector<LeadingData> ReadLeadingBlocks(const Manifest& manifest) {
   std::vector<LeadingData> leading;
   for (const LeadingBlock& block : kLeadingBlocks) {
     const std::filesystem::path& source = SourceOf(manifest, block.sizeKey);
-    leading.push_back({block, source.empty() ? std::vector<uint8_t>() : ReadHostFile(source), {}});
+    std::vector<uint8_t> plain = source.empty() ? std::vector<uint8_t>() : ReadHostFile(source);
+    if (block.kind == BlockKind::Text) plain = PackageText(source, plain, manifest.codePage);
+    leading.push_back({block, std::move(plain), {}});
   }
   for (LeadingData& data : leading) {
     // The format has no empty block: a picture without bytes is left out, a text must have some.

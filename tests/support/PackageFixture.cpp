@@ -75,8 +75,8 @@ std::vector<uint8_t> FakeStub() {
 }
 
 std::vector<uint8_t> Pack(const Manifest& manifest, std::span<const uint8_t> stub) {
-  std::ostringstream out;
-  WritePackage(manifest, ListProduct(manifest.product), stub, out);
+  std::ostringstream out, warnings;
+  WritePackage(manifest, ListProduct(manifest.product, manifest.codePage, warnings), stub, out);
   const std::string bytes = out.str();
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
