@@ -24,7 +24,13 @@ void TfrmInstall::ReportUnhandled(std::exception_ptr error) noexcept {
   try {
     view_.ShowGeneralError(GeneralErrorText(ErrorMessage(error)));
   } catch (...) {
-    // Nothing is left to report with; the program goes on.
+    // The message could not be built, most likely for want of memory: a
+    // short fixed text needs no allocation of its own.
+    try {
+      view_.ShowGeneralError("Out of memory.");
+    } catch (...) {
+      // Nothing is left to report with; the program goes on.
+    }
   }
 }
 

@@ -50,9 +50,19 @@ const Named kControls[] = {
 };
 #undef NAMED
 
+// Asks a window of the installer, giving up after two seconds: a window
+// whose thread does not answer (one being torn down, say) must not hang the
+// probe. Gives 0 when there was no answer. `wide` asks in UTF-16.
+LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool wide = false) {
+  const auto send = wide ? SendMessageTimeoutW : SendMessageTimeoutA;
+  DWORD_PTR answer = 0;
+  if (!send(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &answer)) return 0;
+  return static_cast<LRESULT>(answer);
+}
+
 std::string TextOf(HWND window) {
   char text[4096];
-  const LRESULT length = SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  const LRESULT length = Ask(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
   return std::string(text, static_cast<size_t>(length));
 }
 
@@ -129,8 +139,8 @@ HWND FolderRows(HWND top) {
 std::string RowText(HWND list, LRESULT item) {
   wchar_t wide[MAX_PATH] = {};
   char row[MAX_PATH * 2] = {};
-  if (SendMessageW(list, LB_GETTEXTLEN, item, 0) >= MAX_PATH) return {};
-  SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(wide));
+  if (Ask(list, LB_GETTEXTLEN, item, 0, true) >= MAX_PATH) return {};
+  Ask(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(wide), true);
   WideCharToMultiByte(CP_ACP, 0, wide, -1, row, sizeof(row), nullptr, nullptr);
   return row;
 }
@@ -140,13 +150,13 @@ std::string RowText(HWND list, LRESULT item) {
 int PrintRow(HWND top, const char* text) {
   HWND list = FolderRows(top);
   if (!list) return 1;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  const LRESULT count = Ask(list, LB_GETCOUNT, 0, 0);
   for (LRESULT item = 0; item < count; ++item) {
     if (RowText(list, item) != text) continue;
     RECT client;
     GetClientRect(list, &client);
-    const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
-    POINT corner{0, static_cast<int>(item - SendMessageA(list, LB_GETTOPINDEX, 0, 0)) * height};
+    const int height = static_cast<int>(Ask(list, LB_GETITEMHEIGHT, 0, 0));
+    POINT corner{0, static_cast<int>(item - Ask(list, LB_GETTOPINDEX, 0, 0)) * height};
     const bool shown = corner.y >= 0 && corner.y + height <= client.bottom;
     ClientToScreen(list, &corner);
     std::printf("%ld %ld %ld %d %d\n", corner.x, corner.y, client.right, height, shown ? 1 : 0);
@@ -160,7 +170,7 @@ int PrintRow(HWND top, const char* text) {
 int PrintMarked(HWND top) {
   HWND list = FolderRows(top);
   if (!list) return 1;
-  const LRESULT marked = SendMessageA(list, LB_GETCURSEL, 0, 0);
+  const LRESULT marked = Ask(list, LB_GETCURSEL, 0, 0);
   if (marked < 0) return 1;
   std::printf("%s\n", RowText(list, marked).c_str());
   return 0;
