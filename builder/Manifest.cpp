@@ -111,10 +111,18 @@ class Parser {
   }
   const CodePage& codePage() const { return codePage_; }
 
+  // A path on the user's machine takes "\\" whichever separator the vendor
+  // wrote: "/" is never part of a Windows name.
+  std::string WindowsPath(const std::string& key, bool required) {
+    std::string value = Text(key, required);
+    std::replace(value.begin(), value.end(), '/', '\\');
+    return value;
+  }
+
   // A path inside the installation folder: no way out of it, and no ">",
   // which would end the path in a file entry.
   std::string RelativeTarget(const std::string& key, bool required) {
-    std::string value = Text(key, required);
+    std::string value = WindowsPath(key, required);
     if (value.empty()) return value;
     const int number = Find(key)->number;
     if (value.find('>') != std::string::npos) Fail(number, key + " must not contain \">\"");
@@ -129,9 +137,12 @@ class Parser {
     return value;
   }
 
+  // A path on this machine takes either separator too: Windows reads both,
+  // and a product's names cannot hold a "\\" anyway.
   fs::path HostPath(const std::string& key, bool required, bool folder) {
-    const std::string value = Raw(key, required);
+    std::string value = Raw(key, required);
     if (value.empty()) return {};
+    std::replace(value.begin(), value.end(), '\\', '/');
     const fs::path path = baseDir_ / std::u8string(value.begin(), value.end());
     std::error_code ec;
     const bool ok = folder ? fs::is_directory(path, ec) : fs::is_regular_file(path, ec);
@@ -165,8 +176,9 @@ Manifest ParseManifest(std::string_view text, std::string_view name, const fs::p
   Manifest m;
   m.codePage = parser.codePage();
   m.appName = parser.Name("AppName", true);
-  m.targetFolder = parser.Text("TargetFolder", true);
+  m.targetFolder = parser.WindowsPath("TargetFolder", true);
   m.exeName = parser.RelativeTarget("ExeName", true);
+  m.exeNameLine = parser.LineOf("ExeName");
   m.exeShortCut = parser.Name("ExeShortCut", false);
   for (int i = 1;; ++i) {
     const std::string nameKey = "ShortcutName" + std::to_string(i);
@@ -175,6 +187,7 @@ Manifest ParseManifest(std::string_view text, std::string_view name, const fs::p
     if (shortcut.name.empty() && shortcut.path.empty()) break;
     if (shortcut.name.empty() || shortcut.path.empty())
       parser.Fail(parser.LineOf(shortcut.name.empty() ? pathKey : nameKey), "shortcut " + std::to_string(i) + " needs both " + nameKey + " and " + pathKey);
+    shortcut.pathLine = parser.LineOf(pathKey);
     m.shortcuts.push_back(std::move(shortcut));
   }
   m.splash = parser.HostPath("Splash", false, false);

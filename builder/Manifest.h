@@ -18,7 +18,8 @@
 // The manifest is UTF-8 text (a byte-order mark is skipped). Its texts are
 // packed in the code page it names, which stays with the builder: the
 // installer shows them in the end user's ANSI code page, which should be the
-// same. File and folder paths are relative to the manifest's own folder.
+// same. File and folder paths are relative to the manifest's own folder;
+// paths take "/" or "\" alike, on either system.
 
 #include <filesystem>
 #include <stdexcept>
@@ -38,6 +39,7 @@ struct ManifestError : std::runtime_error {
 struct Shortcut {
   std::string name;
   std::string path;  // relative to the installation folder
+  int pathLine = 0;   // for messages about the target
 };
 
 // Texts in the manifest's code page; host paths as the builder's system names them.
@@ -45,6 +47,7 @@ struct Manifest {
   std::string appName;
   std::string targetFolder;
   std::string exeName;
+  int exeNameLine = 0;
   std::string exeShortCut;
   std::vector<Shortcut> shortcuts;
   std::filesystem::path splash, icon;  // empty: no picture

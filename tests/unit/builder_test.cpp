@@ -54,6 +54,22 @@ TEST(Manifest, ReportsMistakesWithTheirLine) {
   EXPECT_NO_THROW(ParseManifest(base, "m.txt", folder.path()));
 }
 
+// Catches: a manifest written on one system failing on the other, or "/"
+// reaching the installer, whose paths are joined with "\".
+TEST(Manifest, PathsTakeEitherSeparator) {
+  test::TempFolder folder;
+  test::WriteSampleProduct(folder.path());
+  test::WriteFile(folder.path() / "texts" / "about.rtf", std::string("{\\rtf1 About.}"));
+  const Manifest m = ParseManifest(
+      "AppName=Tool\nTargetFolder=/Tool\nExeName=bin/tool.exe\nShortcutName1=Read\nShortcutPath1=docs/a\\read.txt\n"
+      "About=texts\\about.rtf\nLicence=./licence.txt\nProduct=product/\n",
+      "m.txt", folder.path());
+  EXPECT_EQ(m.targetFolder, "\\Tool");
+  EXPECT_EQ(m.exeName, "bin\\tool.exe");
+  EXPECT_EQ(m.shortcuts.at(0).path, "docs\\a\\read.txt");
+  EXPECT_EQ(test::ReadFile(m.about), test::ReadFile(folder.path() / "texts" / "about.rtf"));
+}
+
 struct Output {
   int code;
   std::string out, err;
