@@ -13,7 +13,7 @@ packages=(
   wine wine32:i386 xvfb xdotool x11-utils imagemagick
   googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
-  liblnk-utils dpkg-dev nsis
+  liblnk-utils dpkg-dev libdeflate-dev nsis
 )
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -55,16 +55,19 @@ fi
 
 # Libraries Debian does not package for mingw, built from Debian's own source
 # packages as static i686 libraries and cached under the build folder.
+unpack_source() {  # SOURCE_PACKAGE WORK -> prints the unpacked source folder
+  rm -rf "$2" && mkdir -p "$2"
+  (cd "$2" && apt-get source --download-only -q "$1" >/dev/null 2>&1)
+  tar -xzf "$(ls "$2"/"$1"_*.orig.tar.gz | head -n 1)" -C "$2"
+  find "$2" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
 cross_build() {  # SOURCE_PACKAGE PREFIX LIBRARY CMAKE_ARGS...
   local package=$1 prefix=$2 library=$3
   shift 3
   [ -f "$prefix/lib/$library" ] && return 0
-  local work=$build/deps/$package-src
-  rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt-get source --download-only -q "$package" >/dev/null 2>&1)
-  tar -xzf "$(ls "$work"/"$package"_*.orig.tar.gz | head -n 1)" -C "$work"
-  local srcdir
-  srcdir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  local work=$build/deps/$package-src srcdir
+  srcdir=$(unpack_source "$package" "$work")
   cmake -S "$srcdir" -B "$work/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
@@ -73,9 +76,25 @@ cross_build() {  # SOURCE_PACKAGE PREFIX LIBRARY CMAKE_ARGS...
   [ -f "$prefix/lib/$library" ] || { echo "setup: $package for mingw did not build" >&2; exit 1; }
 }
 
+# libdeflate's Debian source builds with its own Makefile, which knows mingw
+# by the compiler's target and names the static library libdeflatestatic.lib.
+cross_build_libdeflate() {  # PREFIX
+  local prefix=$1
+  [ -f "$prefix/lib/libdeflate.a" ] && return 0
+  local work=$build/deps/libdeflate-src srcdir
+  srcdir=$(unpack_source libdeflate "$work")
+  make -C "$srcdir" -j2 CC=i686-w64-mingw32-gcc AR=i686-w64-mingw32-ar CFLAGS=-O2 libdeflatestatic.lib >/dev/null
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$srcdir/libdeflate.h" "$prefix/include/"
+  cp "$srcdir/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+  rm -rf "$work"
+}
+
 cross_build libjpeg-turbo "$build/deps/jpeg-mingw" libjpeg.a \
   -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
 cross_build benchmark "$build/deps/benchmark-mingw" libbenchmark.a \
   -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON
+
+cross_build_libdeflate "$build/deps/deflate-mingw"
 
 echo "setup: dependencies ready"
