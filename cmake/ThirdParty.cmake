@@ -1,5 +1,6 @@
-# Third-party libraries: zlib and libjpeg, from the system natively and from
-# the mingw sysroot / our cross-built libjpeg-turbo for Win32.
+# Third-party libraries: zlib, libjpeg and libdeflate, from the system
+# natively and from the mingw sysroot / our cross-built libjpeg-turbo and
+# libdeflate for Win32.
 if(WIN32)
   add_library(varnel_jpeg STATIC IMPORTED GLOBAL)
   set_target_properties(varnel_jpeg PROPERTIES
@@ -7,6 +8,10 @@ if(WIN32)
     INTERFACE_INCLUDE_DIRECTORIES "${VARNEL_JPEG_PREFIX}/include")
   add_library(varnel_zlib INTERFACE)
   target_link_libraries(varnel_zlib INTERFACE /usr/i686-w64-mingw32/lib/libz.a)
+  add_library(varnel_deflate STATIC IMPORTED GLOBAL)
+  set_target_properties(varnel_deflate PROPERTIES
+    IMPORTED_LOCATION "${VARNEL_DEFLATE_PREFIX}/lib/libdeflate.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${VARNEL_DEFLATE_PREFIX}/include")
 else()
   find_package(ZLIB REQUIRED)
   find_package(JPEG REQUIRED)
@@ -14,4 +19,10 @@ else()
   target_link_libraries(varnel_jpeg INTERFACE JPEG::JPEG)
   add_library(varnel_zlib INTERFACE)
   target_link_libraries(varnel_zlib INTERFACE ZLIB::ZLIB)
+  find_library(VARNEL_DEFLATE_LIBRARY NAMES libdeflate.a deflate REQUIRED)
+  find_path(VARNEL_DEFLATE_INCLUDE libdeflate.h REQUIRED)
+  add_library(varnel_deflate STATIC IMPORTED GLOBAL)
+  set_target_properties(varnel_deflate PROPERTIES
+    IMPORTED_LOCATION "${VARNEL_DEFLATE_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${VARNEL_DEFLATE_INCLUDE}")
 endif()
