@@ -24,6 +24,27 @@ namespace {
 
 bool IsUninstaller(const fs::path& file) { return EqualsIgnoringCase(file.filename().string(), kUninstallerName); }
 
+// The installer read where it lies, through the image's window, as the stub
+// reads itself: an installer of gigabytes is never held whole.
+class InstallerFile final : public ByteSource {
+ public:
+  explicit InstallerFile(const std::string& file) : in_(file, std::ios::binary | std::ios::ate) {
+    if (!in_) throw std::runtime_error("cannot read " + file);
+    size_ = static_cast<int64_t>(in_.tellg());
+  }
+  int64_t Size() override { return size_; }
+  size_t ReadAt(int64_t offset, uint8_t* buffer, size_t count) override {
+    in_.clear();
+    in_.seekg(offset);
+    in_.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    return static_cast<size_t>(in_.gcount());
+  }
+
+ private:
+  std::ifstream in_;
+  int64_t size_ = 0;
+};
+
 // The installer opened as the stub opens it, with the stub's own messages.
 struct Opened {
   PayloadImage image;
@@ -33,7 +54,7 @@ struct Opened {
 std::optional<Opened> Open(const std::string& installer, std::ostream& err) {
   Opened opened;
   try {
-    opened.image.Assign(ReadHostFile(installer));
+    opened.image = PayloadImage(std::make_unique<InstallerFile>(installer));
     opened.header = OpenPackage(opened.image, fs::path(installer).filename().string());
   } catch (...) {
     err << installer << ": " << DamagedPackageMessage(std::current_exception()) << "\n";

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "install/GeneralError.h"
+#include "install/SelfFileSource.h"
 #include "package/BlockReaders.h"
 #include "package/Errors.h"
 #include "package/Jpeg.h"
@@ -55,7 +57,7 @@ void TfrmInstall::FormCreate() {
     PrepareWindow();
     LookUpSystemFolders();
     OpenSelf();
-    CopySelfIntoImage();
+    OpenImage();
     ReadPackageHeader();
   } catch (...) {
     view_.ShowDialog({DialogKind::Error, DamagedPackageMessage(std::current_exception()), {DialogButton::Abort}});
@@ -95,16 +97,16 @@ void TfrmInstall::OpenSelf() {
   selfFile = services_.OpenForReading(selfPath, Services::ReadSharing::ReadersAndWriters);
 }
 
-// A copy that fails part-way is reported and start-up goes on with what was
-// read: the package search then fails on its own and says why.
-void TfrmInstall::CopySelfIntoImage() {
-  std::vector<uint8_t> bytes;
+// The image reads the file where it lies, through its window. An image that
+// cannot be made is reported and start-up goes on with an empty one: the
+// package search then fails on its own and says why.
+void TfrmInstall::OpenImage() {
   try {
-    ReadWhole(*selfFile, bytes);
+    payloadImage = PayloadImage(std::make_unique<SelfFileSource>(*selfFile));
   } catch (const std::exception& e) {
     view_.ShowDialog({DialogKind::Information, e.what(), {DialogButton::OK}});
+    payloadImage = PayloadImage();
   }
-  payloadImage.Assign(std::move(bytes));
   payloadImage.Seek(0);
 }
 

@@ -39,8 +39,8 @@ class TfrmInstall : public FormHandlers {
 
   ControlList controlList;
   InstallLog installLog;
-  PayloadImage payloadImage;
   std::unique_ptr<File> selfFile;  // the running executable, open from start-up on
+  PayloadImage payloadImage;       // reads selfFile through its window
   std::string selfPath;
   std::string appName;
   std::string installDir;
@@ -61,7 +61,7 @@ class TfrmInstall : public FormHandlers {
   void PrepareWindow();
   void LookUpSystemFolders();
   void OpenSelf();
-  void CopySelfIntoImage();
+  void OpenImage();
   void ReadPackageHeader();
   void LoadPicture(const LeadingBlock& block);
   void ShowProductName();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 
 #include "package/Errors.h"
 
@@ -44,26 +43,27 @@ class Inflater {
 
 bool InflateBlock(PayloadImage& image, ByteSink& sink, int32_t size) {
   if (size < 0) Damaged();
-  const std::span<const uint8_t> input = image.Rest();
   Inflater inflater;
   z_stream& zs = inflater.stream;
   std::array<uint8_t, 64 * 1024> buffer;
-  size_t fed = 0;
   int64_t produced = 0;
   for (;;) {
-    if (zs.avail_in == 0 && fed < input.size()) {
-      // zlib counts input in 32-bit units; feed very large images in slices.
-      const size_t slice = std::min<size_t>(input.size() - fed, std::numeric_limits<uInt>::max() / 2);
-      zs.next_in = const_cast<Bytef*>(input.data() + fed);
-      zs.avail_in = static_cast<uInt>(slice);
-      fed += slice;
+    if (zs.avail_in == 0) {
+      // The image's window, refilled once zlib has taken all of it.
+      const std::span<const uint8_t> input = image.Peek(PayloadImage::kWindowBytes);
+      zs.next_in = const_cast<Bytef*>(input.data());
+      zs.avail_in = static_cast<uInt>(input.size());
     }
     // One byte more than still expected, so an over-long stream shows itself
     // without ever handing the sink more than size bytes.
     const int64_t room = std::min<int64_t>(static_cast<int64_t>(buffer.size()), size - produced + 1);
     zs.next_out = buffer.data();
     zs.avail_out = static_cast<uInt>(room);
+    const uInt offered = zs.avail_in;
     const int status = inflate(&zs, Z_NO_FLUSH);
+    // The position follows exactly what zlib consumed, so at the stream's end
+    // it stands right after the Adler-32 trailer.
+    image.Skip(offered - zs.avail_in);
     const int64_t got = room - zs.avail_out;
     if (produced + got > size) Damaged();
     if (got > 0) sink.Write(buffer.data(), static_cast<size_t>(got));
@@ -72,7 +72,6 @@ bool InflateBlock(PayloadImage& image, ByteSink& sink, int32_t size) {
     if (status != Z_OK) Damaged();  // corrupt data, or the image ran out
   }
   if (produced != size) Damaged();
-  image.Read(fed - zs.avail_in);
   return true;
 }
 
@@ -83,9 +82,12 @@ std::vector<uint8_t> InflateToMemory(PayloadImage& image, int32_t size) {
 }
 
 std::string ReadRawBlock(PayloadImage& image, int32_t size) {
-  if (size < 0) throw StreamReadError();
-  const std::span<const uint8_t> bytes = image.Read(static_cast<size_t>(size));
-  return std::string(bytes.begin(), bytes.end());
+  // Judged before the text's room is made: a size beyond the image is refused
+  // without allocating it.
+  if (size < 0 || size > image.Remaining()) throw StreamReadError();
+  std::string text(static_cast<size_t>(size), '\0');
+  image.Read(reinterpret_cast<uint8_t*>(text.data()), text.size());
+  return text;
 }
 
 }  // namespace varnel

@@ -15,10 +15,11 @@ namespace varnel {
 // is a candidate in turn: a failed candidate never hides a later match.
 bool FindMarker(std::string_view marker, PayloadImage& image, int64_t& position);
 
-// Descrambles from the image position to its end in place, then checks that
-// the plain bytes XOR to 0. A copy running as the uninstaller is cut short and
-// is excused, which is why the running file's name is needed.
-// Throws ChecksumMismatch; the region is descrambled either way.
+// Makes the image descramble from its position on and reads it to the end
+// once, checking that the plain bytes XOR to 0. A copy running as the
+// uninstaller is cut short and is excused, which is why the running file's
+// name is needed. Throws ChecksumMismatch; the image reads descrambled either
+// way. Leaves the image at its end.
 void DescramblePayload(PayloadImage& image, std::string_view runningFileName);
 
 // Reads lines from the image position (the start marker's second byte) until
@@ -31,7 +32,9 @@ struct PackageHeader {
   int64_t dataStart = 0;  // file offset of the first data block
 };
 
-// The whole guarded opening of a package; leaves the image at dataStart.
+// The whole guarded opening of a package: the marker search and the checksum
+// are one sequential pass over the image, then the control block is read
+// again from its start. Leaves the image at dataStart.
 // Throws MarkerNotFound, ChecksumMismatch or ControlBlockUnterminated.
 PackageHeader OpenPackage(PayloadImage& image, std::string_view runningFileName);
 

@@ -4,11 +4,13 @@
 // runs on it, on the sandbox services and the headless window: marker search,
 // descrambling and checksum, the control block, the pictures and texts, the
 // folder proposal and the mode decision. Then the whole block sequence is
-// walked, file blocks included. Half the inputs run under the uninstaller's
+// walked, file blocks included, through the usual window and the smallest
+// one, which must agree. Half the inputs run under the uninstaller's
 // name, whose checksum is waived, so mutations reach the readers behind it.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -56,20 +58,38 @@ void StartUp(const std::vector<uint8_t>& installer, const std::string& path) {
   view.Create(form);
 }
 
-void WalkPackage(std::vector<uint8_t> installer, const std::string& name) {
-  varnel::PayloadImage image(std::move(installer));
+// What one walk saw: the control lines, every block's place and size, the
+// last picture's bytes and the failure that stopped it.
+std::string Walk(const std::vector<uint8_t>& installer, const std::string& name, size_t window) {
+  varnel::PayloadImage image(installer, window);
+  std::string seen;
   try {
     const varnel::PackageHeader header = varnel::OpenPackage(image, name);
+    for (const std::string& line : header.controls.lines) seen += line + "\n";
     varnel::MemorySink picture;
-    varnel::WalkBlocks(image, header.controls, true, [&](const varnel::Block& block) -> varnel::ByteSink& {
-      if (block.kind != varnel::BlockKind::Image) return varnel::DiscardingSink();
-      picture.bytes.clear();
-      return picture;
-    });
+    const varnel::PackageBlocks blocks =
+        varnel::WalkBlocks(image, header.controls, true, [&](const varnel::Block& block) -> varnel::ByteSink& {
+          if (block.kind != varnel::BlockKind::Image) return varnel::DiscardingSink();
+          picture.bytes.clear();
+          return picture;
+        });
+    for (const varnel::Block& block : blocks.blocks)
+      seen += std::to_string(block.offset) + "+" + std::to_string(block.stored) + "\n";
+    seen.append(picture.bytes.begin(), picture.bytes.end());
     if (!picture.bytes.empty()) varnel::DecodeJpeg(picture.bytes);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Rejecting bad input is the point; crashing, hanging or overreading is not.
+    seen += e.what();
   }
+  return seen;
+}
+
+// The smallest window puts markers, control lines and zlib streams across
+// its edge everywhere; the reader must see the same package through it.
+void WalkPackage(const std::vector<uint8_t>& installer, const std::string& name) {
+  if (Walk(installer, name, varnel::PayloadImage::kWindowBytes) !=
+      Walk(installer, name, varnel::PayloadImage::kMinWindowBytes))
+    std::abort();
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(InflateBlock, LeavesThePositionRightAfterTheStream) {
   EXPECT_EQ(image.Position(), static_cast<int64_t>(a.size()));
   EXPECT_EQ(InflateToMemory(image, static_cast<int32_t>(second.size())),
             std::vector<uint8_t>(second.begin(), second.end()));
-  EXPECT_EQ(image.Rest().size(), 1u);
+  EXPECT_EQ(image.Remaining(), 1);
 }
 
 // Catches: damaged blocks accepted, or read past the image's end.

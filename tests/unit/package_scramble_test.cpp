@@ -53,16 +53,24 @@ TEST(DescramblePayload, JudgesTheChecksumAfterDescramblingEverything) {
     return img;
   };
 
+  auto bytesAt = [](PayloadImage& img, int64_t offset, size_t n) {
+    std::vector<uint8_t> bytes(n);
+    img.Seek(offset);
+    img.Read(bytes.data(), n);
+    return bytes;
+  };
+
   PayloadImage good = image(scrambled);
   EXPECT_NO_THROW(DescramblePayload(good, "setup.exe"));
-  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), good.Bytes().begin() + head.size()));
-  EXPECT_TRUE(std::equal(head.begin(), head.end(), good.Bytes().begin()));
+  EXPECT_EQ(good.Position(), good.Size());
+  EXPECT_EQ(bytesAt(good, static_cast<int64_t>(head.size()), plain.size()), plain);
+  EXPECT_EQ(bytesAt(good, 0, head.size()), head);
 
   std::vector<uint8_t> damaged = scrambled;
   damaged[500] ^= 0x10;
   PayloadImage bad = image(damaged);
   EXPECT_THROW(DescramblePayload(bad, "setup.exe"), ChecksumMismatch);
-  EXPECT_EQ(bad.Bytes()[head.size() + 999], plain[999]) << "descrambled before judging";
+  EXPECT_EQ(bytesAt(bad, static_cast<int64_t>(head.size()) + 999, 1)[0], plain[999]) << "reads descrambled";
   for (const char* name : {"uninstall.exe", "UNINSTALL.EXE", "UnInstall.Exe"}) {
     PayloadImage copy = image(damaged);
     EXPECT_NO_THROW(DescramblePayload(copy, name)) << name;
