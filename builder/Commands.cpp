@@ -7,6 +7,7 @@
 
 #include "CodePage.h"
 #include "HostFile.h"
+#include "InstallLayout.h"
 #include "Manifest.h"
 #include "PackageWriter.h"
 #include "ProductTree.h"
@@ -100,16 +101,6 @@ class FileSink : public ByteSink {
   std::string name_;
 };
 
-void ReportProgress(const PackProgress& p) {
-  if (p.bytesTotal < 64u * 1024 * 1024) return;  // small packs finish before a line helps
-  static uint64_t shown = ~0ull;
-  const uint64_t percent = p.bytesDone * 100 / p.bytesTotal;
-  if (percent == shown && p.filesDone != p.filesTotal) return;
-  shown = percent;
-  std::cerr << "\rpacking: " << percent << "% (" << p.filesDone << "/" << p.filesTotal << " files)"
-            << (p.filesDone == p.filesTotal ? "\n" : "") << std::flush;
-}
-
 bool ContainsIgnoringCase(const std::vector<ProductFile>& files, const std::string& path) {
   for (const ProductFile& f : files)
     if (EqualsIgnoringCase(f.path, path)) return true;
@@ -119,7 +110,7 @@ bool ContainsIgnoringCase(const std::vector<ProductFile>& files, const std::stri
 }  // namespace
 
 int PackCommand(const std::string& manifestFile, const std::string& stubFile, const std::string& output,
-                std::ostream& err) {
+                std::ostream& out, std::ostream& err, const ProgressFn& progress) {
   const fs::path partial = output + ".partial";
   try {
     const Manifest manifest = ReadManifest(manifestFile);
@@ -130,14 +121,15 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
       if (!ContainsIgnoringCase(files, s.path))
         throw ManifestError(manifestFile + ": shortcut target " + s.path + " is not a file of the product folder");
     }
-    const std::vector<uint8_t> stub = ReadHostFile(stubFile);
+    const std::vector<uint8_t> stub = ReadHostFile(stubFile.empty() ? InstalledStub() : fs::path(stubFile));
     {
-      std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("cannot create " + partial.string());
-      WritePackage(manifest, files, stub, out, ReportProgress);
+      std::ofstream installer(partial, std::ios::binary | std::ios::trunc);
+      if (!installer) throw std::runtime_error("cannot create " + partial.string());
+      WritePackage(manifest, files, stub, installer, progress);
     }
     // Only a complete installer takes the output's name.
     fs::rename(partial, output);
+    out << output << ": " << files.size() << " files packed, " << fs::file_size(output) << " bytes\n";
     return 0;
   } catch (const std::exception& e) {
     std::error_code ignored;

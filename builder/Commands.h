@@ -5,9 +5,15 @@
 #include <iosfwd>
 #include <string>
 
+#include "PackageWriter.h"
+
 namespace varnel {
 
-int PackCommand(const std::string& manifest, const std::string& stub, const std::string& output, std::ostream& err);
+// An empty stub is the one installed with varnel. progress, when set, is
+// told as the product's files are packed; the line saying what was written
+// goes to out.
+int PackCommand(const std::string& manifest, const std::string& stub, const std::string& output, std::ostream& out,
+                std::ostream& err, const ProgressFn& progress = {});
 int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err);
 int VerifyCommand(const std::string& installer, std::ostream& out, std::ostream& err);
 int ExtractCommand(const std::string& installer, const std::string& folder, std::ostream& out, std::ostream& err);

@@ -1,48 +1,56 @@
 // varnel: builds installers from a manifest and inspects them without running them.
+//
+// Exit codes: 0 done, 1 the command failed (one line on standard error naming
+// the file), 2 the command line was wrong (the usage on standard error).
+
+#include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "Commands.h"
-
-namespace {
-
-constexpr const char* kUsage =
-    "usage:\n"
-    "  varnel pack MANIFEST --stub StubInst.exe -o setup.exe\n"
-    "  varnel list INSTALLER\n"
-    "  varnel verify INSTALLER\n"
-    "  varnel extract INSTALLER FOLDER\n";
-
-int Usage() {
-  std::cerr << kUsage;
-  return 2;
-}
-
-}  // namespace
+#include "HostProcess.h"
+#include "ProgressLine.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return Usage();
-  const std::string& command = args[0];
-  if (command == "pack") {
-    std::string manifest, stub, output;
-    for (size_t i = 1; i < args.size(); ++i) {
-      if ((args[i] == "--stub" || args[i] == "-o") && i + 1 < args.size()) {
-        (args[i] == "--stub" ? stub : output) = args[i + 1];
-        ++i;
-      } else if (manifest.empty()) {
-        manifest = args[i];
-      } else {
-        return Usage();
-      }
-    }
-    if (manifest.empty() || stub.empty() || output.empty()) return Usage();
-    return varnel::PackCommand(manifest, stub, output, std::cerr);
+  CLI::App app("Builds installers from a manifest and inspects them without running them.", "varnel");
+  app.set_version_flag("--version", "varnel " VARNEL_VERSION);
+  app.require_subcommand(1);
+  bool quiet = false;
+  app.add_flag("-q,--quiet", quiet, "Print nothing but errors (and list's report)");
+  app.fallthrough();  // -q also after the command's name
+  // On Windows CLI11 takes "/x" for an option; paths from Wine start so too.
+  app.allow_windows_style_options(false);
+
+  std::string manifest, stub, output, installer, folder;
+  CLI::App* pack = app.add_subcommand("pack", "Pack a product into an installer");
+  pack->add_option("MANIFEST", manifest, "The product's manifest")->required();
+  pack->add_option("-o,--output", output, "The installer to write")->required();
+  pack->add_option("--stub", stub, "The installer stub (default: the one installed with varnel)");
+  CLI::App* list = app.add_subcommand("list", "Show an installer's keys and blocks");
+  CLI::App* verify = app.add_subcommand("verify", "Check an installer's checksum and every block");
+  CLI::App* extract = app.add_subcommand("extract", "Write an installer's product files into a folder");
+  for (CLI::App* command : {list, verify, extract})
+    command->add_option("INSTALLER", installer, "An installer, or an uninstall.exe")->required();
+  extract->add_option("FOLDER", folder, "Where the files go")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help and --version, on standard output
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "varnel: " << e.what() << "\n\n" << app.help();
+    return 2;
   }
-  if (command == "list" && args.size() == 2) return varnel::ListCommand(args[1], std::cout, std::cerr);
-  if (command == "verify" && args.size() == 2) return varnel::VerifyCommand(args[1], std::cout, std::cerr);
-  if (command == "extract" && args.size() == 3) return varnel::ExtractCommand(args[1], args[2], std::cout, std::cerr);
-  return Usage();
+
+  std::ostream silent(nullptr);
+  std::ostream& report = quiet ? silent : std::cout;
+  if (pack->parsed()) {
+    const varnel::ProgressFn progress =
+        quiet || !varnel::ErrorStreamIsTerminal() ? varnel::ProgressFn() : varnel::ProgressLine(std::cerr);
+    return varnel::PackCommand(manifest, stub, output, report, std::cerr, progress);
+  }
+  if (list->parsed()) return varnel::ListCommand(installer, std::cout, std::cerr);
+  if (verify->parsed()) return varnel::VerifyCommand(installer, report, std::cerr);
+  return varnel::ExtractCommand(installer, folder, report, std::cerr);
 }

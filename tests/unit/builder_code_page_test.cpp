@@ -164,8 +164,8 @@ TEST(CodePagePack, PacksTextsAndPathsInThePageAndShowsThemAsUtf8) {
       "Licence=licence.txt\nProduct=product\nShortcutName1=Résumé\nShortcutPath1=Données\\Résumé.txt\n"));
   const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
   test::WriteFile(stub, test::FakeStub());
-  std::ostringstream packErr;
-  ASSERT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), packErr), 0) << packErr.str();
+  std::ostringstream packOut, packErr;
+  ASSERT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), packOut, packErr), 0) << packErr.str();
 
   PayloadImage image(test::ReadFile(setup));
   const PackageHeader header = OpenPackage(image, "setup.exe");
@@ -186,7 +186,7 @@ TEST(CodePagePack, PacksTextsAndPathsInThePageAndShowsThemAsUtf8) {
 
   test::WriteFile(folder.path() / "licence.txt", std::string("Line one\nŁine two\n"));
   std::ostringstream refused;
-  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), refused), 1);
+  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), packOut, refused), 1);
   EXPECT_NE(refused.str().find("licence.txt:2: contains Ł (U+0141), which code page 1252 cannot hold"), std::string::npos)
       << refused.str();
 }

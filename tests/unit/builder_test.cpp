@@ -133,8 +133,8 @@ TEST(Varnel, PackListVerifyExtract) {
   test::WriteSampleProduct(folder.path());
   const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
   test::WriteFile(stub, test::FakeStub());
-  std::ostringstream packErr;
-  ASSERT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), packErr), 0) << packErr.str();
+  std::ostringstream packOut, packErr;
+  ASSERT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), packOut, packErr), 0) << packErr.str();
 
   const Output list = Capture([&](auto& o, auto& e) { return ListCommand(setup.string(), o, e); });
   EXPECT_EQ(list.code, 0) << list.err;
@@ -164,8 +164,8 @@ TEST(Varnel, FailedPackLeavesNoInstaller) {
   test::WriteSampleProduct(folder.path());
   const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
   test::WriteFile(stub, std::string("stub with ") + StartMarker());
-  std::ostringstream err;
-  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), err), 1);
+  std::ostringstream out, err;
+  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), out, err), 1);
   EXPECT_NE(err.str().find("the stub contains the start marker"), std::string::npos) << err.str();
   EXPECT_FALSE(fs::exists(setup));
   EXPECT_FALSE(fs::exists(setup.string() + ".partial"));
@@ -179,8 +179,8 @@ TEST(Varnel, PackRefusesPicturesTheStubWouldNotShow) {
   test::WriteFile(folder.path() / "icon.jpg", std::string(kMaxJpegBytes + 1, 'x'));
   const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
   test::WriteFile(stub, test::FakeStub());
-  std::ostringstream err;
-  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), err), 1);
+  std::ostringstream out, err;
+  EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), out, err), 1);
   EXPECT_NE(err.str().find("the Icon picture is larger"), std::string::npos) << err.str();
 }
 
