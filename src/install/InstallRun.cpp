@@ -169,7 +169,10 @@ void TfrmInstall::ShowInstallProgress(int64_t done) {
 
 void TfrmInstall::btnCompleteClick() {
   selfFile.reset();
-  if (view_.Checked(ControlId::chkRunProgram)) services_.ShellRun(mainExePath, "", show_command::Normal);
+  // As the signed-in user, not with the installer's administrator rights, in
+  // the folder a plain launch would have inherited.
+  if (view_.Checked(ControlId::chkRunProgram))
+    services_.RunAsSignedInUser(mainExePath, "", services_.CurrentFolder(), show_command::Normal);
   view_.RequestQuit();
 }
 

@@ -38,6 +38,13 @@ bool Services::ShellRun(std::string_view file, std::string_view parameters, int 
   return Launch(std::string(file), std::string(parameters), showCommand);
 }
 
+bool Services::RunAsSignedInUser(std::string_view file, std::string_view parameters, std::string_view workingFolder,
+                                 int showCommand) {
+  for (const std::string_view text : {file, parameters, workingFolder})
+    if (text.size() > kShellRunTextLimit) return false;
+  return LaunchAsSignedInUser(std::string(file), std::string(parameters), std::string(workingFolder), showCommand);
+}
+
 void Services::ListFolderFiles(std::string_view folder, std::vector<std::string>& list) {
   const std::string base(folder);
   const std::unique_ptr<FolderEnumeration> entries = EnumerateFolder(base);

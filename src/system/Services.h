@@ -111,6 +111,16 @@ class Services {
   // reports success; false otherwise and for texts over kShellRunTextLimit.
   // Raises nothing.
   bool ShellRun(std::string_view file, std::string_view parameters, int showCommand);
+  // Starts the file with its default action as the signed-in user, in the
+  // working folder given: the desktop shell, which runs with the user's own
+  // rights, starts it, so a program started from an installer that runs as
+  // administrator does not run as administrator too. Where no desktop shell
+  // answers, the file is started as ShellRun starts it, but in that folder.
+  // True when the shell took the request (what it then does is its own
+  // business) or the plain start succeeded; false otherwise and for texts
+  // over kShellRunTextLimit. Raises nothing.
+  bool RunAsSignedInUser(std::string_view file, std::string_view parameters, std::string_view workingFolder,
+                         int showCommand);
 
   // --- Folders and files ---
   // Appends folder + "\" + name for every entry except "." and ".." and except
@@ -216,6 +226,9 @@ class Services {
 
   // ShellRun's platform call, with texts within the limit.
   virtual bool Launch(const std::string& file, const std::string& parameters, int showCommand) = 0;
+  // RunAsSignedInUser's platform call, with texts within the limit.
+  virtual bool LaunchAsSignedInUser(const std::string& file, const std::string& parameters,
+                                    const std::string& workingFolder, int showCommand) = 0;
 
   // The entries of folder + "\*.*" of every kind, "." and ".." included where
   // the platform returns them; nullptr when the enumeration cannot start.

@@ -575,14 +575,17 @@ TEST_F(InstallRunTest, AfterAnUnreadableLogTheUninstallerIsWhole) {
 class InstallCompleteTest : public InstallRunTest, public testing::WithParamInterface<bool> {};
 
 // Catches: the program started although Run Program was cleared, or not
-// started (or started with parameters or hidden) while it is ticked; OK not
-// ending the wizard or keeping the executable open.
+// started (or started with parameters or hidden) while it is ticked; started
+// with the installer's rights rather than as the signed-in user, or in another
+// folder than the installer's current one; OK not ending the wizard or keeping
+// the executable open.
 TEST_P(InstallCompleteTest, OkStartsTheProgramOnlyWhenTicked) {
   const bool runProgram = GetParam();
   OpenFolderPage(test::SampleInstaller(wizard.temp));
   Install();
   ASSERT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
   if (!runProgram) wizard.view.ToggleCheck(ControlId::chkRunProgram);
+  ASSERT_TRUE(wizard.services.SetCurrentFolder(kInstallDir));
   wizard.view.Click(ControlId::btnComplete);
 
   EXPECT_TRUE(wizard.view.quitRequested);
@@ -594,6 +597,8 @@ TEST_P(InstallCompleteTest, OkStartsTheProgramOnlyWhenTicked) {
   EXPECT_EQ(launches[0].parameters, "");
   EXPECT_EQ(launches[0].showCommand, show_command::Normal);
   EXPECT_TRUE(launches[0].started);
+  EXPECT_TRUE(launches[0].asSignedInUser);
+  EXPECT_EQ(launches[0].currentFolder, kInstallDir);
 }
 
 INSTANTIATE_TEST_SUITE_P(InstallRunProgram, InstallCompleteTest, testing::Bool(),

@@ -163,6 +163,19 @@ TEST_F(SandboxTest, LaunchesAreRecordedWithInheritedFolder) {
   EXPECT_FALSE(launches[3].started);
   sandbox_.SetAssociated(".VARNEL", true);
   EXPECT_TRUE(sandbox_.ShellRun("C:\\notes.varnel", "", show_command::Normal));
+  EXPECT_FALSE(launches.back().asSignedInUser);
+
+  // As the signed-in user: in the folder given, not the inherited one.
+  EXPECT_TRUE(sandbox_.RunAsSignedInUser("C:\\Program Files\\App\\app.EXE", "-a", "C:\\", show_command::Normal));
+  EXPECT_FALSE(sandbox_.RunAsSignedInUser("C:\\missing.exe", "", "C:\\", show_command::Normal));
+  EXPECT_FALSE(sandbox_.RunAsSignedInUser("C:\\uninstall_rd.bat", "", std::string(kShellRunTextLimit + 1, 'x'),
+                                          show_command::Normal));
+  ASSERT_EQ(launches.size(), 7u);
+  EXPECT_TRUE(launches[5].asSignedInUser);
+  EXPECT_EQ(launches[5].parameters, "-a");
+  EXPECT_EQ(launches[5].currentFolder, "C:\\");
+  EXPECT_TRUE(launches[5].started);
+  EXPECT_FALSE(launches[6].started);
 }
 
 TEST_F(SandboxTest, RelativeLaunchStartsFromCurrentFolder) {
@@ -245,6 +258,7 @@ struct ListingStub final : Services {
   LeadByteTest AnsiLeadBytes() const override { return SingleByteCodePage; }
   std::string ReadRootText(RegistryRoot, KeyAccess, std::string_view, std::string_view) override { return {}; }
   bool Launch(const std::string&, const std::string&, int) override { return false; }
+  bool LaunchAsSignedInUser(const std::string&, const std::string&, const std::string&, int) override { return false; }
   std::unique_ptr<FolderEnumeration> EnumerateFolder(const std::string&) override {
     return std::make_unique<Entries>();
   }

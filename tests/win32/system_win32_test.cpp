@@ -111,19 +111,65 @@ TEST_F(Win32ServicesTest, ShellRunOfFileWithoutProgramIsFalse) {
   EXPECT_FALSE(svc().ShellRun(In("data.varnel-no-program"), "", show_command::Normal));
 }
 
+// The command interpreter may hold its files a moment longer, and a file
+// deleted while open stays until it is closed: retry until the folder goes.
+void RemoveWhenReleased(Services& services, const std::string& folder, const std::vector<std::string>& names) {
+  for (int tries = 0; tries < 200; ++tries) {
+    for (const std::string& name : names) {
+      services.RemoveFile(folder + "\\" + name);
+      services.RemoveFolder(folder + "\\" + name);
+    }
+    if (services.RemoveFolder(folder)) break;
+    Sleep(50);
+  }
+}
+
 TEST_F(Win32ServicesTest, ShellRunStartsBatchFile) {
   svc().WriteWholeFile(In("make-marker.bat"), "@echo started> \"" + In("marker.txt") + "\"\r\n");
   EXPECT_TRUE(svc().ShellRun(In("make-marker.bat"), "", show_command::Minimized));
   ASSERT_TRUE(WaitForFile(In("marker.txt"), 30000)) << "the batch file did not run";
-  // The command interpreter may hold its files a moment longer, and a file
-  // deleted while open stays until it is closed: retry until the folder goes.
-  for (int tries = 0; tries < 200; ++tries) {
-    svc().RemoveFile(In("marker.txt"));
-    svc().RemoveFile(In("make-marker.bat"));
-    if (svc().RemoveFolder(bench_->Folder())) break;
-    Sleep(50);
-  }
+  RemoveWhenReleased(svc(), bench_->Folder(), {"marker.txt", "make-marker.bat"});
 }
+
+// The calling thread without COM while it lives, as the test binary's
+// apartment is entered once for all tests.
+class WithoutCom {
+ public:
+  WithoutCom() { CoUninitialize(); }
+  ~WithoutCom() { CoInitialize(nullptr); }
+  WithoutCom(const WithoutCom&) = delete;
+  WithoutCom& operator=(const WithoutCom&) = delete;
+};
+
+// Starts a batch file through RunAsSignedInUser in folder\work; what the
+// batch file noted as its current folder, or "not started".
+std::string FolderOfStartedProgram(Services& services, const std::string& folder) {
+  const std::string note = folder + "\\where.txt", draft = folder + "\\where.tmp";
+  services.CreateFolder(folder + "\\work");
+  services.WriteWholeFile(folder + "\\where.bat",
+                          "@cd> \"" + draft + "\"\r\n@move \"" + draft + "\" \"" + note + "\" >nul\r\n");
+  std::string noted = "not started";
+  if (services.RunAsSignedInUser(folder + "\\where.bat", "", folder + "\\work", show_command::Minimized) &&
+      WaitForFile(note, 30000)) {
+    noted = FileText(note);
+  }
+  RemoveWhenReleased(services, folder, {"where.txt", "where.tmp", "where.bat", "work"});
+  return noted;
+}
+
+// Catches: Run Program starting nothing through the desktop shell, or the
+// program started in the folder it would inherit instead of the one given.
+TEST_F(Win32ServicesTest, RunAsSignedInUserStartsInTheFolderGiven) {
+  EXPECT_EQ(FolderOfStartedProgram(svc(), bench_->Folder()), In("work") + "\r\n");
+}
+
+// Catches: Run Program starting nothing where no desktop shell answers
+// (here: no COM on the thread, which the shell's objects need).
+TEST_F(Win32ServicesTest, RunAsSignedInUserStartsWithoutADesktopShell) {
+  const WithoutCom withoutCom;
+  EXPECT_EQ(FolderOfStartedProgram(svc(), bench_->Folder()), In("work") + "\r\n");
+}
+
 
 // --- Message pumping: messages left waiting, or the quit request swallowed ---
 

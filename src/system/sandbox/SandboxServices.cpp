@@ -365,12 +365,20 @@ void SandboxServices::SetAssociated(std::string_view extension, bool associated)
 }
 
 bool SandboxServices::Launch(const std::string& file, const std::string& parameters, int showCommand) {
+  launches_.push_back(LaunchRecord{file, parameters, showCommand, CurrentFolder(), Startable(file), false});
+  return launches_.back().started;
+}
+
+bool SandboxServices::LaunchAsSignedInUser(const std::string& file, const std::string& parameters,
+                                           const std::string& workingFolder, int showCommand) {
+  launches_.push_back(LaunchRecord{file, parameters, showCommand, workingFolder, Startable(file), true});
+  return launches_.back().started;
+}
+
+bool SandboxServices::Startable(const std::string& file) {
   const std::string name = FileNamePart(file);
   const std::size_t dot = name.rfind('.');
-  const bool associated = dot != std::string::npos && associated_.contains(AsciiLowerText(name.substr(dot)));
-  const bool started = associated && FileExists(file);
-  launches_.push_back(LaunchRecord{file, parameters, showCommand, CurrentFolder(), started});
-  return started;
+  return dot != std::string::npos && associated_.contains(AsciiLowerText(name.substr(dot))) && FileExists(file);
 }
 
 void SandboxServices::PumpMessages() {

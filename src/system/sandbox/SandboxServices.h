@@ -77,10 +77,11 @@ class SandboxServices final : public Services {
     std::string file;
     std::string parameters;
     int showCommand = 0;
-    std::string currentFolder;  // the folder the program inherits
-    bool started = false;       // the file exists and its extension has a program
+    std::string currentFolder;    // the folder the program inherits, or the one it was given
+    bool started = false;         // the file exists and its extension has a program
+    bool asSignedInUser = false;  // RunAsSignedInUser, not ShellRun
   };
-  // Every ShellRun that reached the platform, in order.
+  // Every ShellRun and RunAsSignedInUser that reached the platform, in order.
   const std::vector<LaunchRecord>& Launches() const { return launches_; }
   // Extensions with a program, with their dot, any case (".exe", ".com",
   // ".bat" and ".cmd" at first).
@@ -145,6 +146,8 @@ class SandboxServices final : public Services {
   std::string ReadRootText(RegistryRoot root, KeyAccess access, std::string_view keyPath,
                            std::string_view valueName) override;
   bool Launch(const std::string& file, const std::string& parameters, int showCommand) override;
+  bool LaunchAsSignedInUser(const std::string& file, const std::string& parameters, const std::string& workingFolder,
+                            int showCommand) override;
   std::unique_ptr<FolderEnumeration> EnumerateFolder(const std::string& folder) override;
 
  private:
@@ -157,6 +160,8 @@ class SandboxServices final : public Services {
   std::filesystem::path Host(const WindowsPath& path) const;
   std::optional<std::filesystem::path> HostOf(std::string_view path) const;
   std::unique_ptr<File> CreateWritable(std::string_view path, bool replaceExisting);
+  // The file exists and its extension has a program.
+  bool Startable(const std::string& file);
   Hive& HiveOf(RegistryRoot root) { return root == RegistryRoot::Machine ? machine_ : user_; }
   const Hive& HiveOf(RegistryRoot root) const { return root == RegistryRoot::Machine ? machine_ : user_; }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "system/Errors.h"
+#include "system/win32/DesktopShell_win.h"
 #include "system/win32/Handles_win.h"
 
 namespace varnel {
@@ -239,6 +240,17 @@ void Win32Services::DeleteMachineKey(std::string_view keyPath) {
 
 bool Win32Services::Launch(const std::string& file, const std::string& parameters, int showCommand) {
   const HINSTANCE result = ShellExecuteA(owner_, nullptr, file.c_str(), parameters.c_str(), nullptr, showCommand);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+bool Win32Services::LaunchAsSignedInUser(const std::string& file, const std::string& parameters,
+                                         const std::string& workingFolder, int showCommand) {
+  if (win32::StartThroughDesktopShell(AnsiToWide(file), AnsiToWide(parameters), AnsiToWide(workingFolder),
+                                      showCommand)) {
+    return true;
+  }
+  const HINSTANCE result =
+      ShellExecuteA(owner_, nullptr, file.c_str(), parameters.c_str(), workingFolder.c_str(), showCommand);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

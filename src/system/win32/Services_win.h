@@ -1,8 +1,8 @@
 #pragma once
 // The platform services on Win32: the registry, the shell's link objects,
-// ShellExecuteA, the file and find functions and the message queue. The
-// program initialises COM (CoInitialize) on its GUI thread before it makes
-// shortcuts.
+// ShellExecuteA and the desktop shell's own launch, the file and find
+// functions and the message queue. The program initialises COM
+// (CoInitialize) on its GUI thread before it makes shortcuts or launches.
 
 #include <windows.h>
 
@@ -45,6 +45,8 @@ class Win32Services final : public Services {
   std::string ReadRootText(RegistryRoot root, KeyAccess access, std::string_view keyPath,
                            std::string_view valueName) override;
   bool Launch(const std::string& file, const std::string& parameters, int showCommand) override;
+  bool LaunchAsSignedInUser(const std::string& file, const std::string& parameters, const std::string& workingFolder,
+                            int showCommand) override;
   std::unique_ptr<FolderEnumeration> EnumerateFolder(const std::string& folder) override;
 
  private:
