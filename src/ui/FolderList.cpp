@@ -11,33 +11,47 @@ namespace {
 // "C:\" and its like: the one form of a folder that keeps its final "\".
 constexpr std::size_t kDriveRootLength = 3;
 
+// The drive letter of a full path, upper case; 0 for a network path.
+char DriveOf(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':' || !IsAsciiLetter(path[0])) return 0;
+  return AsciiUpper(path[0]);
+}
+
 }  // namespace
 
 FolderList::FolderList(Services& services, std::function<void()> changed)
-    : services_(services), changed_(std::move(changed)), opened_(services.CurrentFolder()) {
+    : services_(services), changed_(std::move(changed)), opened_(services.CurrentFolder()), started_(opened_) {
   if (Drive()) openedOnDrive_[Drive()] = opened_;
 }
 
-char FolderList::Drive() const {
-  if (opened_.size() < 2 || opened_[1] != ':' || !IsAsciiLetter(opened_[0])) return 0;
-  return AsciiUpper(opened_[0]);
-}
+char FolderList::Drive() const { return DriveOf(opened_); }
 
 void FolderList::Open(std::string_view path) {
-  if (!services_.SetCurrentFolder(path)) throw FolderOpenError(path);
+  if (!Enter(path)) throw FolderOpenError(path);
+}
+
+bool FolderList::Enter(std::string_view path) {
+  if (!services_.SetCurrentFolder(path)) return false;
   // The platform's form of the folder: full, and without a final "\" except
   // at a drive's root, whatever form the caller gave.
   std::string opened = services_.CurrentFolder();
-  if (opened == opened_) return;
+  if (opened == opened_) return true;
   opened_ = std::move(opened);
   if (Drive()) openedOnDrive_[Drive()] = opened_;
   if (changed_) changed_();
+  return true;
 }
 
 void FolderList::ChooseDrive(char letter) {
   letter = AsciiUpper(letter);
   const auto known = openedOnDrive_.find(letter);
-  Open(known != openedOnDrive_.end() ? known->second : std::string{letter, ':', '\\'});
+  if (known != openedOnDrive_.end()) {
+    if (Enter(known->second)) return;
+    // Removed or locked since: kept, it would bar the drive for the rest of the session.
+    openedOnDrive_.erase(known);
+  }
+  if (DriveOf(started_) == letter && Enter(started_)) return;
+  Open(std::string{letter, ':', '\\'});
 }
 
 // The folder above, in the list's form; empty above a drive's root, and for

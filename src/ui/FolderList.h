@@ -48,7 +48,10 @@ class FolderList {
   // `changed`. Raises FolderOpenError when the folder cannot be entered;
   // nothing changes then and `changed` does not run.
   void Open(std::string_view path);
-  // Opens the folder last opened on that drive, or its root the first time.
+  // Opens the folder last opened on that drive; the first time, or when that
+  // folder can no longer be opened (it is then forgotten), the folder the
+  // list started in if it is on that drive, and failing that the drive's
+  // root. Raises FolderOpenError for the root when none can be opened.
   void ChooseDrive(char letter);
 
   std::vector<char> Drives() const { return services_.DriveLetters(); }
@@ -58,10 +61,14 @@ class FolderList {
 
  private:
   std::string ParentOf(const std::string& folder) const;
+  // Open without the error: false, and nothing changes, when the folder
+  // cannot be entered.
+  bool Enter(std::string_view path);
 
   Services& services_;
   std::function<void()> changed_;
   std::string opened_;
+  const std::string started_;  // the process's current folder when the list was made
   std::map<char, std::string> openedOnDrive_;
 };
 

@@ -87,5 +87,35 @@ TEST_F(FolderListTest, ChoosingADriveReturnsToItsLastFolder) {
   EXPECT_EQ(services.CurrentFolder(), "D:\\Data");
 }
 
+// Catches: a drive whose remembered folder was removed staying unreachable
+// for the rest of the session, the folder the list started in passed over
+// for the root, and a drive that cannot be opened at all changing the list.
+TEST_F(FolderListTest, ADriveWhoseFolderIsGoneOpensTheStartFolderThenTheRoot) {
+  for (const char* folder : {"D:\\Data\\Start", "D:\\Data\\Later"})
+    std::filesystem::create_directories(services.HostPath(folder));
+  ASSERT_TRUE(services.SetCurrentFolder("D:\\Data\\Start"));
+  FolderList started(services, [this] { ++changes; });
+
+  started.Open("D:\\Data\\Later");
+  started.Open("C:\\Work");
+  std::filesystem::remove(services.HostPath("D:\\Data\\Later"));
+  started.ChooseDrive('D');
+  EXPECT_EQ(started.Opened(), "D:\\Data\\Start");
+
+  started.Open("C:\\Work");
+  std::filesystem::remove(services.HostPath("D:\\Data\\Start"));
+  started.ChooseDrive('D');
+  EXPECT_EQ(started.Opened(), "D:\\");
+  EXPECT_EQ(services.CurrentFolder(), "D:\\");
+
+  started.Open("C:\\Work");
+  const int before = changes;
+  std::filesystem::remove_all(services.HostPath("D:\\"));
+  EXPECT_THROW(started.ChooseDrive('D'), FolderOpenError);
+  EXPECT_EQ(started.Opened(), "C:\\Work");
+  EXPECT_EQ(services.CurrentFolder(), "C:\\Work");
+  EXPECT_EQ(changes, before);
+}
+
 }  // namespace
 }  // namespace varnel
