@@ -101,6 +101,16 @@ class FileSink : public ByteSink {
   std::string name_;
 };
 
+std::vector<uint8_t> ReadStub(const fs::path& file) {
+  std::vector<uint8_t> stub = ReadHostFile(file);
+  try {
+    CheckStub(stub);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
+  return stub;
+}
+
 bool ContainsIgnoringCase(const std::vector<ProductFile>& files, const std::string& path) {
   for (const ProductFile& f : files)
     if (EqualsIgnoringCase(f.path, path)) return true;
@@ -116,12 +126,14 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
     const Manifest manifest = ReadManifest(manifestFile);
     const std::vector<ProductFile> files = ListProduct(manifest.product, manifest.codePage, err);
     if (!ContainsIgnoringCase(files, manifest.exeName))
-      throw ManifestError(manifestFile + ": ExeName " + manifest.exeName + " is not a file of the product folder");
+      throw ManifestError(manifestFile + ":" + std::to_string(manifest.exeNameLine) + ": ExeName " + manifest.exeName +
+                          " is not a file of the product folder");
     for (const Shortcut& s : manifest.shortcuts) {
       if (!ContainsIgnoringCase(files, s.path))
-        throw ManifestError(manifestFile + ": shortcut target " + s.path + " is not a file of the product folder");
+        throw ManifestError(manifestFile + ":" + std::to_string(s.pathLine) + ": shortcut target " + s.path +
+                            " is not a file of the product folder");
     }
-    const std::vector<uint8_t> stub = ReadHostFile(stubFile.empty() ? InstalledStub() : fs::path(stubFile));
+    const std::vector<uint8_t> stub = ReadStub(stubFile.empty() ? InstalledStub() : fs::path(stubFile));
     {
       std::ofstream installer(partial, std::ios::binary | std::ios::trunc);
       if (!installer) throw std::runtime_error("cannot create " + partial.string());

@@ -144,17 +144,15 @@ std::vector<LeadingData> ReadLeadingBlocks(const Manifest& manifest) {
     const std::filesystem::path& source = SourceOf(manifest, block.sizeKey);
     std::vector<uint8_t> plain = source.empty() ? std::vector<uint8_t>() : ReadHostFile(source);
     if (block.kind == BlockKind::Text) plain = PackageText(source, plain, manifest.codePage);
-    leading.push_back({block, std::move(plain), {}});
-  }
-  for (LeadingData& data : leading) {
     // The format has no empty block: a picture without bytes is left out, a text must have some.
-    if (data.plain.empty() && !MayBeLeftOut(data.block.kind))
-      throw std::runtime_error("the about and licence texts must not be empty");
+    if (plain.empty() && !MayBeLeftOut(block.kind))
+      throw std::runtime_error(source.string() + ": is empty, and the about and licence texts must not be");
     // The stub refuses such a block unread, and the installer would show no picture.
-    if (data.block.kind == BlockKind::Image && static_cast<int64_t>(data.plain.size()) > kMaxJpegBytes)
-      throw std::runtime_error("the " + std::string(data.block.sizeKey) + " picture is larger than an installer shows (" +
-                               std::to_string(kMaxJpegBytes) + " bytes)");
-    data.stored = IsCompressed(data.block.kind) && !data.plain.empty() ? Compress(data.plain) : data.plain;
+    if (block.kind == BlockKind::Image && static_cast<int64_t>(plain.size()) > kMaxJpegBytes)
+      throw std::runtime_error(source.string() + ": the " + std::string(block.sizeKey) +
+                               " picture is larger than an installer shows (" + std::to_string(kMaxJpegBytes) + " bytes)");
+    std::vector<uint8_t> stored = IsCompressed(block.kind) && !plain.empty() ? Compress(plain) : plain;
+    leading.push_back({block, std::move(plain), std::move(stored)});
   }
   return leading;
 }
@@ -169,6 +167,12 @@ std::string ControlBlockText(const ControlLines& lines) {
   return text + EndMarker() + "\r\n";
 }
 
+void CheckStub(std::span<const uint8_t> stub) {
+  const std::string startMarker = StartMarker();
+  if (std::search(stub.begin(), stub.end(), startMarker.begin(), startMarker.end()) != stub.end())
+    throw std::runtime_error("the stub contains the start marker, so its package could never be found");
+}
+
 void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,
                   std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress) {
   const std::vector<LeadingData> leading = ReadLeadingBlocks(manifest);
@@ -177,9 +181,8 @@ void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& file
   state.filesTotal = files.size();
   for (const ProductFile& file : files) state.bytesTotal += file.size;
 
+  CheckStub(stub);
   const std::string startMarker = StartMarker();
-  if (std::search(stub.begin(), stub.end(), startMarker.begin(), startMarker.end()) != stub.end())
-    throw std::runtime_error("the stub contains the start marker, so its package could never be found");
   auto controlLines = [&](uint64_t filebytes) {
     ControlLines lines = {{std::string(keys::AppName), manifest.appName},
                           {std::string(keys::TargetFolder), manifest.targetFolder},

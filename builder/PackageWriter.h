@@ -26,6 +26,10 @@ struct PackProgress {
 };
 using ProgressFn = std::function<void(const PackProgress&)>;
 
+// Throws std::runtime_error when the stub holds the start marker (an
+// installer given as the stub): the installer would find that package.
+void CheckStub(std::span<const uint8_t> stub);
+
 // Everything but the product files is read before the first byte is written.
 // Throws std::runtime_error on unreadable input or when a file changes size.
 void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,

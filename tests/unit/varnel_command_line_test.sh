@@ -64,6 +64,11 @@ done
 # Catches: a failed command that says nothing useful, says it over several
 # lines, or names no file (and no line in a manifest).
 { cat manifest.txt; echo Colour=blue; } >bad.txt  # line 9
+sed 's/^ExeName=.*/ExeName=missing.exe/' manifest.txt >noexe.txt
+sed 's/^ShortcutPath1=.*/ShortcutPath1=docs\\missing.txt/' manifest.txt >nolink.txt
+sed 's/^Licence=.*/Licence=empty.txt/' manifest.txt >emptylicence.txt
+: >empty.txt
+printf 'MZ an installer given as the stub d>a>t>a>s>t>a>r>t' >marked.exe
 printf 'not an installer' >plain.exe
 while IFS='|' read -r expected args; do
   # shellcheck disable=SC2086
@@ -73,6 +78,10 @@ while IFS='|' read -r expected args; do
 done <<'EOF'
 missing.txt|pack missing.txt --stub stub.exe -o setup.exe
 bad.txt:9: unknown key Colour|pack bad.txt --stub stub.exe -o setup.exe
+noexe.txt:3: ExeName missing.exe is not a file|pack noexe.txt --stub stub.exe -o setup.exe
+nolink.txt:5: shortcut target docs\missing.txt|pack nolink.txt --stub stub.exe -o setup.exe
+empty.txt: is empty|pack emptylicence.txt --stub stub.exe -o setup.exe
+marked.exe: the stub contains the start marker|pack manifest.txt --stub marked.exe -o setup.exe
 nostub.exe|pack manifest.txt --stub nostub.exe -o setup.exe
 no stub installed with varnel at|pack manifest.txt -o setup.exe
 missing.exe|list missing.exe
