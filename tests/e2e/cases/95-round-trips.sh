@@ -11,7 +11,7 @@ printf 'A guide.\r\n' >"$product/docs/manual/guide.txt"
 printf 'North.\r\n' >"$product/data/maps/north/map.txt"
 : >"$product/data/empty/none.dat"
 
-pack_kit() {  # NAME FOLDER_NAME (in the ANSI code page) -> the installer's host path
+pack_kit() {  # NAME FOLDER_NAME (UTF-8, as manifests are written) -> the installer's host path
   printf '%s\n' "AppName=Kit Tool" "TargetFolder=\\$2" "ExeName=bin\\SampleTool.exe" "ExeShortCut=Kit Tool" \
     "ShortcutName1=Kit Guide" "ShortcutPath1=docs\\manual\\guide.txt" \
     "ShortcutName2=Kit Map" "ShortcutPath2=data\\maps\\north\\map.txt" \
@@ -19,13 +19,13 @@ pack_kit() {  # NAME FOLDER_NAME (in the ANSI code page) -> the installer's host
     "Product=../kit-product" >"$sample/$1.txt" && pack "$sample/$1.txt" "$1"
 }
 
-round_trip() {  # NAME FOLDER_NAME_ANSI FOLDER_NAME_ON_THIS_MACHINE
+round_trip() {  # NAME FOLDER_NAME: Wine names the host's files in UTF-8 too
   local installer here expected
   installer=$(pack_kit "$1" "$2") || { check "$1: packed" false; return; }
-  here=$(dirname "$(host_path 'C:\Program Files\x')")/$3
+  here=$(dirname "$(host_path 'C:\Program Files\x')")/$2
   expected=$out/expected-$1
-  on_cleanup forget_installation "Kit Tool" "C:\\Program Files\\$3"
-  forget_installation "Kit Tool" "C:\\Program Files\\$3"
+  on_cleanup forget_installation "Kit Tool" "C:\\Program Files\\$2"
+  forget_installation "Kit Tool" "C:\\Program Files\\$2"
   rm -rf "$expected"
   "$native/builder/varnel" extract "$installer" "$expected" >/dev/null
 
@@ -47,5 +47,5 @@ round_trip() {  # NAME FOLDER_NAME_ANSI FOLDER_NAME_ON_THIS_MACHINE
   check "$1: the uninstall entry goes" not key_there "$uninstall_key\\Kit Tool"
 }
 
-round_trip kit "Kit Tool" "Kit Tool"
-round_trip odd "Kit 100% Caf$(printf '\xe9')" "Kit 100% Café"
+round_trip kit "Kit Tool"
+round_trip odd "Kit 100% Café"
