@@ -6,6 +6,7 @@
 #   varnel_command_line_test.sh VARNEL
 set -uo pipefail
 varnel=$(realpath "$1")
+[ -x "$varnel" ] || { echo "FAIL: no varnel at $1" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
