@@ -75,10 +75,10 @@ const char* KindName(BlockKind kind) {
 
 // Keeps a file from an installer inside the folder it is extracted to; its
 // name in the code page becomes the UTF-8 this system names files in.
-fs::path SafeTarget(const fs::path& folder, const std::string& windowsPath) {
+fs::path SafeTarget(const fs::path& folder, const std::string& windowsPath, const CodePage& codePage) {
   if (!StaysInsideFolder(windowsPath))
     throw std::runtime_error("refusing to extract \"" + windowsPath + "\": it would land outside the folder");
-  const std::string utf8 = CodePage().ToUtf8(windowsPath);
+  const std::string utf8 = codePage.ToUtf8(windowsPath);
   fs::path target = folder;
   size_t start = 0;
   for (size_t sep; (sep = utf8.find('\\', start)) != std::string::npos; start = sep + 1)
@@ -151,11 +151,9 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
   }
 }
 
-int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err) {
+int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err, const CodePage& codePage) {
   std::optional<Opened> opened = Open(installer, err);
   if (!opened) return 1;
-  // The package does not say its code page: texts are shown as the default one reads them.
-  const CodePage codePage;
   const std::vector<std::string>& lines = opened->header.controls.lines;
   out << "keys:\n";
   for (size_t i = 1; i + 1 < lines.size(); ++i)
@@ -194,7 +192,8 @@ int VerifyCommand(const std::string& installer, std::ostream& out, std::ostream&
   }
 }
 
-int ExtractCommand(const std::string& installer, const std::string& folder, std::ostream& out, std::ostream& err) {
+int ExtractCommand(const std::string& installer, const std::string& folder, std::ostream& out, std::ostream& err,
+                   const CodePage& codePage) {
   std::optional<Opened> opened = Open(installer, err);
   if (!opened) return 1;
   try {
@@ -202,7 +201,7 @@ int ExtractCommand(const std::string& installer, const std::string& folder, std:
     size_t count = 0;
     WalkBlocks(opened->image, opened->header.controls, true, [&](const Block& b) -> ByteSink& {
       if (b.kind != BlockKind::File) return DiscardingSink();
-      const fs::path target = SafeTarget(folder, b.name);
+      const fs::path target = SafeTarget(folder, b.name, codePage);
       fs::create_directories(target.parent_path());
       ++count;
       return sink.emplace(target);

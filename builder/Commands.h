@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "CodePage.h"
 #include "PackageWriter.h"
 
 namespace varnel {
@@ -14,8 +15,12 @@ namespace varnel {
 // goes to out.
 int PackCommand(const std::string& manifest, const std::string& stub, const std::string& output, std::ostream& out,
                 std::ostream& err, const ProgressFn& progress = {});
-int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err);
+// A package does not say which code page its texts are in: list shows them,
+// and extract names the files, as codePage reads them.
+int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err,
+                const CodePage& codePage = CodePage());
 int VerifyCommand(const std::string& installer, std::ostream& out, std::ostream& err);
-int ExtractCommand(const std::string& installer, const std::string& folder, std::ostream& out, std::ostream& err);
+int ExtractCommand(const std::string& installer, const std::string& folder, std::ostream& out, std::ostream& err,
+                   const CodePage& codePage = CodePage());
 
 }  // namespace varnel

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "Commands.h"
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
   for (CLI::App* command : {list, verify, extract})
     command->add_option("INSTALLER", installer, "An installer, or an uninstall.exe")->required();
   extract->add_option("FOLDER", folder, "Where the files go")->required();
+  int codePage = varnel::CodePage::kDefault;
+  for (CLI::App* command : {list, extract})
+    command->add_option("--code-page", codePage, "The code page the installer's texts were packed in (default 1252)");
 
   try {
     app.parse(argc, argv);
@@ -43,6 +48,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  std::optional<varnel::CodePage> page;
+  try {
+    page.emplace(codePage);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "varnel: " << e.what() << "\n";
+    return 2;
+  }
+
   std::ostream silent(nullptr);
   std::ostream& report = quiet ? silent : std::cout;
   if (pack->parsed()) {
@@ -50,7 +63,7 @@ int main(int argc, char** argv) {
         quiet || !varnel::ErrorStreamIsTerminal() ? varnel::ProgressFn() : varnel::ProgressLine(std::cerr);
     return varnel::PackCommand(manifest, stub, output, report, std::cerr, progress);
   }
-  if (list->parsed()) return varnel::ListCommand(installer, std::cout, std::cerr);
+  if (list->parsed()) return varnel::ListCommand(installer, std::cout, std::cerr, *page);
   if (verify->parsed()) return varnel::VerifyCommand(installer, report, std::cerr);
-  return varnel::ExtractCommand(installer, folder, report, std::cerr);
+  return varnel::ExtractCommand(installer, folder, report, std::cerr, *page);
 }

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "Manifest.h"
 #include "package/BlockSequence.h"
+#include "package/Layout.h"
 #include "package/Package.h"
 #include "support/PackageFixture.h"
 
@@ -189,6 +190,20 @@ TEST(CodePagePack, PacksTextsAndPathsInThePageAndShowsThemAsUtf8) {
   EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), packOut, refused), 1);
   EXPECT_NE(refused.str().find("licence.txt:2: contains Ł (U+0141), which code page 1252 cannot hold"), std::string::npos)
       << refused.str();
+}
+
+// Catches: list reading every installer as Windows-1252, so a package made
+// in another page shows the wrong letters whatever the vendor says.
+TEST(CodePagePack, ListReadsTextsInThePageItIsTold) {
+  test::TempFolder folder;
+  const fs::path setup = folder.path() / "setup.exe";
+  const std::string plain = "\r\nAppName=\xCF\xF0\xEE\r\ninfoAbout=1\r\ninfoInstall=1\r\nFilecount=0\r\n" + EndMarker() + "\r\nAL";
+  test::WriteFile(setup, test::Assemble(test::FakeStub(), plain));
+  for (const auto& [page, shown] : {std::pair{1251, "AppName=Про\n"}, {1252, "AppName=Ïðî\n"}}) {
+    std::ostringstream out, err;
+    ASSERT_EQ(ListCommand(setup.string(), out, err, CodePage(page)), 0) << err.str();
+    EXPECT_NE(out.str().find(shown), std::string::npos) << out.str();
+  }
 }
 
 }  // namespace
