@@ -91,7 +91,7 @@ class Parser {
 
   // A text that becomes part of file names on the user's machine.
   std::string Name(const std::string& key, bool required) {
-    const std::string why = WhyNotAWindowsName(Raw(key, required));
+    const std::string why = WhyNotInAWindowsName(Raw(key, required));
     if (!why.empty()) Fail(LineOf(key), "the value of " + key + " names files on the user's machine and " + why);
     return Text(key, required);
   }

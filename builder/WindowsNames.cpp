@@ -51,16 +51,21 @@ bool IsDeviceName(std::string_view name) {
 
 }  // namespace
 
-std::string WhyNotAWindowsName(std::string_view name) {
-  if (IsDeviceName(name)) return "is the name of a Windows device";
-  for (const char c : name) {
+std::string WhyNotInAWindowsName(std::string_view text) {
+  if (IsDeviceName(text)) return "is the name of a Windows device";
+  for (const char c : text) {
     if (static_cast<unsigned char>(c) < 32) return "contains a control character";
     if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
       return std::string("contains \"") + c + "\", which Windows does not allow in names";
   }
-  if (!name.empty() && (name.back() == '.' || name.back() == ' '))
-    return "ends in a dot or a blank, which Windows drops from names";
   return {};
+}
+
+std::string WhyNotAWindowsName(std::string_view name) {
+  std::string why = WhyNotInAWindowsName(name);
+  if (why.empty() && !name.empty() && (name.back() == '.' || name.back() == ' '))
+    why = "ends in a dot or a blank, which Windows drops from names";
+  return why;
 }
 
 long RoomForInstallFolder(std::string_view relativePath) {

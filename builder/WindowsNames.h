@@ -15,6 +15,9 @@ namespace varnel {
 // < > : " / \ | ? * or a control character, a final dot or blank. Empty when
 // it can.
 std::string WhyNotAWindowsName(std::string_view name);
+// The same for a text that names things with an extension added or a final
+// dot dropped alike (the product's name, a shortcut's): all but the last rule.
+std::string WhyNotInAWindowsName(std::string_view text);
 
 // The name with its letters in one case, as Windows folds them when it
 // compares names (Latin, Greek and Cyrillic letters); two names with equal

@@ -105,16 +105,16 @@ std::string ParseError(const std::string& text, const fs::path& base) {
 // Catches: manifest texts packed as UTF-8 bytes (the wizard would show
 // "CafÃ©"), the builder's own key leaking into the package or being ignored,
 // a byte-order mark read as part of the first key, and names that cannot be
-// files on the user's machine accepted.
+// files on the user's machine accepted (or harmless ones refused).
 TEST(CodePageManifest, ConvertsTextsAndNamesTheLineOfWhatItCannot) {
   test::TempFolder folder;
   test::WriteSampleProduct(folder.path());
   const std::string rest = "ExeName=bin\\tool.exe\nAbout=about.rtf\nLicence=licence.txt\nProduct=product\n";
 
-  const Manifest western = ParseManifest("\xEF\xBB\xBF" "AppName=Café Tool\nTargetFolder=\\Café\n" + rest +
+  const Manifest western = ParseManifest("\xEF\xBB\xBF" "AppName=Café Tool Inc.\nTargetFolder=\\Café\n" + rest +
                                              "ShortcutName1=Léame\nShortcutPath1=readme.txt\n",
                                          "m.txt", folder.path());
-  EXPECT_EQ(western.appName, "Caf\xE9 Tool");
+  EXPECT_EQ(western.appName, "Caf\xE9 Tool Inc.");  // a final dot is dropped alike wherever the name is used
   EXPECT_EQ(western.targetFolder, "\\Caf\xE9");
   EXPECT_EQ(western.shortcuts.at(0).name, "L\xE9" "ame");
   EXPECT_EQ(western.codePage.Number(), 1252);
