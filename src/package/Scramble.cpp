@@ -66,4 +66,13 @@ uint8_t XorFold(std::span<const uint8_t> data) {
   return checksum;
 }
 
+uint8_t KeyFold(int64_t length) {
+  if (length <= 0) return 0;
+  // Each whole round of the key adds the XOR of all its bytes once.
+  const uint8_t whole = XorFold(ScrambleKey);
+  const int64_t rounds = length / static_cast<int64_t>(kKeyLength);
+  const size_t rest = static_cast<size_t>(length % static_cast<int64_t>(kKeyLength));
+  return static_cast<uint8_t>((rounds % 2 ? whole : 0) ^ XorFold(std::span(ScrambleKey).first(rest)));
+}
+
 }  // namespace varnel

@@ -36,6 +36,16 @@ TEST(Scramble, MatchesTheByteLoop) {
   }
 }
 
+// Catches: the key's share of the checksum counted with the wrong parity of
+// whole rounds or the wrong part of the last one, which would call every
+// good package damaged (or let damage through).
+TEST(Scramble, KeyFoldIsWhatScramblingAddsToTheXor) {
+  for (int64_t length : {0, 1, 48, 49, 50, 97, 98, 99, 1000, 4901}) {
+    std::vector<uint8_t> zeros(static_cast<size_t>(length));
+    EXPECT_EQ(KeyFold(length), test::ReferenceApplyKey(zeros, 0)) << "length " << length;
+  }
+}
+
 // Catches: a checksum verdict that differs from the plain loop, and the
 // uninstaller's exemption applied by the wrong name.
 TEST(DescramblePayload, JudgesTheChecksumAfterDescramblingEverything) {
