@@ -46,18 +46,7 @@ if [ ! -f "$payloads/made" ]; then
   touch "$payloads/made"
 fi
 
-# What tests/e2e/lib.sh reads; its waits for the first window get longer, as
-# the stub reads a whole large installer before it shows.
-out=$work/run
-shots=$out/shots
-results=$out/results
-installer=
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export E2E_WINDOW_TIMEOUT=120
-rm -rf "$out"
-mkdir -p "$out" "$shots"
-: >"$results"
-. "$root/tests/e2e/lib.sh"
+. "$root/bench/wine-bench.sh"
 
 installs=$WINEPREFIX/drive_c/varnel-bench
 stop_wine() {
@@ -68,38 +57,11 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
-i686-w64-mingw32-g++-posix -std=c++20 -O1 -static -I"$root/src" -o "$out/probe.exe" "$root/tests/e2e/probe.cpp" ||
-  { echo "cannot build probe.exe" >&2; exit 1; }
-[ -d "$WINEPREFIX/drive_c" ] || wineboot -i >/dev/null 2>&1
-# One wineserver for the whole run, so no installer pays for starting it.
-wineserver -p
 mkdir -p "$installs"
 
 # --- measuring ------------------------------------------------------------------------
-now() { echo "${EPOCHREALTIME//[.,]/}"; }                              # microseconds
-seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", (b - a) / 1e6 }'; }  # START
-
-# The Linux process of our prefix whose command line names setup.exe (ours or
-# NSIS's, whichever runs); other people's Wine runs may run one too.
-installer_pid() {
-  local p
-  for p in $(pgrep -f 'setup\.exe'); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return 0; }
-  done
-  return 1
-}
-
-# Writes the process's VmHWM (kB) to FILE while it lives; the resident peak
-# only grows, so the last value read is the peak of its life.
-watch_peak() {  # PID FILE
-  local key value
-  while [ -e "/proc/$1" ]; do
-    while read -r key value _; do
-      [ "$key" = VmHWM: ] && echo "$value" >"$2"
-    done <"/proc/$1/status" 2>/dev/null
-    sleep 0.05
-  done
-}
+# Ours or NSIS's setup.exe, whichever runs.
+installer_pid() { program_pid 'setup\.exe'; }
 
 # Starts watch_peak on the installer's process once it is there, unless
 # LAUNCHED (the process that becomes it) ends first; sets watcher.
@@ -113,8 +75,6 @@ watch_installer() {  # LAUNCHED FILE
   watcher=$!
 }
 found_or_ended() { installer_pid >/dev/null || ! running "$1"; }  # LAUNCHED
-
-peak_mib() { [ -s "$1" ] && awk '{ printf "%.1f", $1 / 1024 }' "$1" || echo "?"; }  # FILE
 
 same_files() {  # PRODUCT INSTALLED EXTRA...: the product's bytes, and nothing but EXTRA beside them
   local product=$1 installed=$2 name extra=()
@@ -236,7 +196,6 @@ install_nsis() {  # KIND
 }
 
 # --- the table --------------------------------------------------------------------------
-mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }  # BYTES
 rate() { awk -v b="$1" -v s="$2" 'BEGIN { if (s + 0 > 0) printf "%.1f", b / 1e6 / s; else print "-" }'; }  # BYTES SECONDS
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "-" }'; }
 
