@@ -1,10 +1,13 @@
 #include "package/BlockReaders.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
+#include <vector>
 
 #include "package/Errors.h"
 
@@ -39,10 +42,44 @@ class Inflater {
 
 [[noreturn]] void Damaged() { throw DamagedBlock("Damaged data block"); }
 
-}  // namespace
+// Blocks up to this size are inflated whole, by libdeflate, about twice as
+// fast as zlib; the stream and the result are then held at once, so larger
+// blocks stream through zlib with bounded memory.
+constexpr int32_t kWholeBlockBytes = 8 * 1024 * 1024;
 
-bool InflateBlock(PayloadImage& image, ByteSink& sink, int32_t size) {
-  if (size < 0) Damaged();
+// Room for the stream of a block of `size` bytes: zlib's own bound for what
+// it writes, an eighth more than the data, with room to spare. A stream that
+// does not fit, as any other that libdeflate does not take, is read again by
+// zlib, which then gives the verdict.
+int64_t StreamRoom(int32_t size) { return size + size / 8 + 1024; }
+
+struct DecompressorRelease {
+  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// False, with nothing written and the position unmoved, when libdeflate
+// does not take the stream.
+bool InflateWhole(PayloadImage& image, ByteSink& sink, int32_t size) {
+  const int64_t start = image.Position();
+  std::vector<uint8_t> stream(static_cast<std::size_t>(std::min(StreamRoom(size), image.Remaining())));
+  image.Read(stream.data(), stream.size());
+  image.Seek(start);
+  std::vector<uint8_t> out(static_cast<std::size_t>(size));
+  const std::unique_ptr<libdeflate_decompressor, DecompressorRelease> decompressor(libdeflate_alloc_decompressor());
+  if (!decompressor) throw std::bad_alloc();
+  std::size_t consumed = 0;
+  std::size_t produced = 0;
+  if (libdeflate_zlib_decompress_ex(decompressor.get(), stream.data(), stream.size(), out.data(), out.size(),
+                                    &consumed, &produced) != LIBDEFLATE_SUCCESS ||
+      produced != out.size()) {
+    return false;
+  }
+  image.Seek(start + static_cast<int64_t>(consumed));
+  sink.Write(out.data(), out.size());
+  return true;
+}
+
+void InflateStreaming(PayloadImage& image, ByteSink& sink, int32_t size) {
   Inflater inflater;
   z_stream& zs = inflater.stream;
   std::array<uint8_t, 64 * 1024> buffer;
@@ -72,6 +109,13 @@ bool InflateBlock(PayloadImage& image, ByteSink& sink, int32_t size) {
     if (status != Z_OK) Damaged();  // corrupt data, or the image ran out
   }
   if (produced != size) Damaged();
+}
+
+}  // namespace
+
+bool InflateBlock(PayloadImage& image, ByteSink& sink, int32_t size) {
+  if (size < 0) Damaged();
+  if (size > kWholeBlockBytes || !InflateWhole(image, sink, size)) InflateStreaming(image, sink, size);
   return true;
 }
 

@@ -68,6 +68,36 @@ TEST(InflateBlock, RejectsEveryDamagedBlock) {
   }
 }
 
+// A valid stream that is far longer than its data: empty stored blocks before
+// one holding the text, then the Adler-32 of the text.
+std::vector<uint8_t> PaddedStream(const std::string& text, int emptyBlocks) {
+  std::vector<uint8_t> out = {0x78, 0x01};
+  for (int i = 0; i < emptyBlocks; ++i) out.insert(out.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF});
+  const auto length = static_cast<uint16_t>(text.size());
+  out.insert(out.end(), {0x01, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                         static_cast<uint8_t>(~length), static_cast<uint8_t>(~length >> 8)});
+  out.insert(out.end(), text.begin(), text.end());
+  const uLong check = adler32(1, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  out.insert(out.end(), {static_cast<uint8_t>(check >> 24), static_cast<uint8_t>(check >> 16),
+                         static_cast<uint8_t>(check >> 8), static_cast<uint8_t>(check)});
+  return out;
+}
+
+// Catches: a small block whose stream is longer than the room the fast path
+// keeps for it refused as damaged, or its end misplaced, although zlib reads
+// it well.
+TEST(InflateBlock, TakesAValidStreamLongerThanItsUsualRoom) {
+  const std::string text = "padded";
+  for (const int emptyBlocks : {0, 3000}) {
+    SCOPED_TRACE(emptyBlocks);
+    const std::vector<uint8_t> stream = PaddedStream(text, emptyBlocks);
+    PayloadImage image(Concat(stream, {'N'}));
+    EXPECT_EQ(InflateToMemory(image, static_cast<int32_t>(text.size())),
+              std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(image.Position(), static_cast<int64_t>(stream.size()));
+  }
+}
+
 // Products carry empty files: a complete empty stream is a valid empty block.
 TEST(InflateBlock, AcceptsAnEmptyStreamOfSizeZero) {
   const std::vector<uint8_t> empty = Zlib("");
