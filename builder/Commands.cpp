@@ -64,6 +64,14 @@ std::optional<Opened> Open(const std::string& installer, std::ostream& err) {
   return opened;
 }
 
+// Whether the installer is signed, and where the signature lies; varnel
+// does not judge the signature itself.
+std::string SignatureNote(const PackageHeader& header) {
+  if (!header.certificate) return "not signed";
+  return "signed: certificate table at offset " + std::to_string(header.certificate->offset) + ", " +
+         std::to_string(header.certificate->size) + " bytes (the signature itself is not checked)";
+}
+
 const char* KindName(BlockKind kind) {
   switch (kind) {
     case BlockKind::Image: return "image";
@@ -159,6 +167,7 @@ int ListCommand(const std::string& installer, std::ostream& out, std::ostream& e
   for (size_t i = 1; i + 1 < lines.size(); ++i)
     if (!lines[i].empty()) out << "  " << codePage.ToUtf8(lines[i]) << "\n";
   out << "DataStart: " << opened->header.dataStart << "\n";
+  out << "Signature: " << SignatureNote(opened->header) << "\n";
   try {
     const PackageBlocks blocks = WalkBlocks(opened->image, opened->header.controls, !IsUninstaller(installer),
                                             [](const Block&) -> ByteSink& { return DiscardingSink(); });
@@ -184,7 +193,8 @@ int VerifyCommand(const std::string& installer, std::ostream& out, std::ostream&
     if (uninstaller && blocks.uninstallerSize != opened->image.Size())
       throw std::runtime_error("an uninstaller ends right after its licence text, but this file goes on");
     out << installer << ": ok, " << blocks.blocks.size() << " blocks intact"
-        << (uninstaller ? " (uninstaller copy: checksum not required)" : ", checksum balanced") << "\n";
+        << (uninstaller ? " (uninstaller copy: checksum not required)" : ", checksum balanced") << "; "
+        << SignatureNote(opened->header) << "\n";
     return 0;
   } catch (const std::exception& e) {
     err << installer << ": " << e.what() << "\n";

@@ -14,6 +14,7 @@
 #include "package/FileEntry.h"
 #include "package/Jpeg.h"
 #include "package/Layout.h"
+#include "package/PeCertificate.h"
 #include "package/Scramble.h"
 
 namespace varnel {
@@ -171,6 +172,10 @@ void CheckStub(std::span<const uint8_t> stub) {
   const std::string startMarker = StartMarker();
   if (std::search(stub.begin(), stub.end(), startMarker.begin(), startMarker.end()) != stub.end())
     throw std::runtime_error("the stub contains the start marker, so its package could never be found");
+  if (HasCertificateEntry(stub.first(std::min(stub.size(), kPeHeadBytes))))
+    throw std::runtime_error(
+        "the stub is signed, and a signature covers only the file it was made for: pack the unsigned stub, "
+        "then sign the installer");
 }
 
 void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,

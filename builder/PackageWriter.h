@@ -27,7 +27,8 @@ struct PackProgress {
 using ProgressFn = std::function<void(const PackProgress&)>;
 
 // Throws std::runtime_error when the stub holds the start marker (an
-// installer given as the stub): the installer would find that package.
+// installer given as the stub): the installer would find that package; and
+// when the stub is signed: signing comes after packing.
 void CheckStub(std::span<const uint8_t> stub);
 
 // Everything but the product files is read before the first byte is written.

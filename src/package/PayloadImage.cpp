@@ -27,6 +27,12 @@ PayloadImage::PayloadImage(std::unique_ptr<ByteSource> source, std::size_t windo
   window_ = std::make_unique<uint8_t[]>(capacity_);
 }
 
+void PayloadImage::EndAt(int64_t size) {
+  size_ = std::clamp<int64_t>(size, 0, size_);
+  // Window bytes past the new end are no longer the image's.
+  filled_ = static_cast<std::size_t>(std::clamp<int64_t>(size_ - windowStart_, 0, static_cast<int64_t>(filled_)));
+}
+
 void PayloadImage::DescrambleFrom(int64_t offset) {
   // XOR undoes itself: the window is first put back as stored.
   if (scrambledFrom_ >= 0) Descramble(0);

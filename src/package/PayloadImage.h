@@ -64,6 +64,10 @@ class PayloadImage {
   // Any position is accepted; reads from outside the image deliver nothing.
   void Seek(int64_t position) { position_ = position; }
 
+  // Cuts the image short at `size`: what the source holds from there on is
+  // not the installer's (a signature's certificate table). Never lengthens it.
+  void EndAt(int64_t size);
+
   // The scrambled region begins at `offset`: from there on every byte is
   // read descrambled, the byte at `offset` with key byte 0.
   void DescrambleFrom(int64_t offset);
