@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "package/BlockReaders.h"
+#include "package/PeCertificate.h"
 
 namespace varnel {
 
@@ -58,6 +59,7 @@ bool CopyRawToFile(Services& services, File& source, std::string_view path, int6
       const std::size_t want = static_cast<std::size_t>(std::min<int64_t>(size - copied, kCopyChunk));
       const std::size_t got = source.Read(buffer.data(), want);
       if (got == 0) break;
+      if (copied == 0) DropCertificateEntry({buffer.data(), got});
       file->Write(buffer.data(), got);
       copied += static_cast<int64_t>(got);
       if (progress && copied - reported >= kProgressStep) progress(reported = copied);

@@ -26,8 +26,11 @@ bool ExtractFileBlock(Services& services, PayloadImage& image, std::string_view 
                       const WriteProgress& progress);
 
 // Creates the file anew and copies the first `size` bytes of `source` into it,
-// reading only those. Any failure (the file not creatable, the source
-// shorter, a write refused) gives false; nothing is raised.
+// reading only those. The copy leaves a signed installer's certificate table
+// behind, so the executable header's entry for it is dropped: the copy is a
+// well-formed unsigned program, its bytes otherwise the source's. Any failure
+// (the file not creatable, the source shorter, a write refused) gives false;
+// nothing is raised.
 bool CopyRawToFile(Services& services, File& source, std::string_view path, int64_t size,
                    const WriteProgress& progress) noexcept;
 
