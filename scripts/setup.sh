@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
   liblnk-utils dpkg-dev libdeflate-dev nsis
+  openssl osslsigncode
 )
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
