@@ -1,14 +1,12 @@
 #include "PackageWriter.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
+#include "Deflate.h"
 #include "HostFile.h"
+#include "ParallelCompressor.h"
 #include "package/BlockReaders.h"
 #include "package/BlockSequence.h"
 #include "package/FileEntry.h"
@@ -52,60 +50,6 @@ class ScramblingWriter : public ByteSink {
   size_t keyIndex_ = 0;
   uint8_t checksum_ = 0;
 };
-
-// One zlib stream, fed in pieces.
-class Deflater {
- public:
-  explicit Deflater(ByteSink& out) : out_(out) {
-    if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::runtime_error("cannot start compression");
-  }
-  ~Deflater() { deflateEnd(&stream_); }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-
-  void Feed(std::span<const uint8_t> data, bool last) {
-    stream_.next_in = const_cast<Bytef*>(data.data());
-    stream_.avail_in = static_cast<uInt>(data.size());
-    int status;
-    do {
-      stream_.next_out = buffer_.data();
-      stream_.avail_out = static_cast<uInt>(buffer_.size());
-      status = deflate(&stream_, last ? Z_FINISH : Z_NO_FLUSH);
-      out_.Write(buffer_.data(), buffer_.size() - stream_.avail_out);
-    } while (stream_.avail_out == 0 || (last && status != Z_STREAM_END));
-  }
-
- private:
-  ByteSink& out_;
-  z_stream stream_{};
-  std::array<uint8_t, 256 * 1024> buffer_;
-};
-
-std::vector<uint8_t> Compress(std::span<const uint8_t> data) {
-  MemorySink sink;
-  Deflater(sink).Feed(data, true);
-  return std::move(sink.bytes);
-}
-
-void CompressFile(const ProductFile& file, ByteSink& out, PackProgress& state, const ProgressFn& progress) {
-  std::ifstream in(file.source, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.source.string());
-  Deflater deflater(out);
-  std::vector<uint8_t> chunk(1024 * 1024);
-  uint64_t done = 0;
-  for (;;) {
-    in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-    const size_t got = static_cast<size_t>(in.gcount());
-    done += got;
-    const bool last = got < chunk.size();
-    if (done > file.size || (last && done != file.size))
-      throw std::runtime_error(file.source.string() + " changed while it was being packed");
-    deflater.Feed({chunk.data(), got}, last);
-    state.bytesDone += got;
-    if (progress) progress(state);
-    if (last) return;
-  }
-}
 
 // The manifest's file for a block ahead of the product's files.
 const std::filesystem::path& SourceOf(const Manifest& manifest, std::string_view sizeKey) {
@@ -179,7 +123,8 @@ void CheckStub(std::span<const uint8_t> stub) {
 }
 
 void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,
-                  std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress) {
+                  std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress,
+                  unsigned workers) {
   const std::vector<LeadingData> leading = ReadLeadingBlocks(manifest);
 
   PackProgress state;
@@ -226,11 +171,12 @@ void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& file
   ScramblingWriter writer(out);
   writer.Write(Bytes(control));
   for (const LeadingData& data : leading) writer.Write(data.stored);
-  for (const ProductFile& file : files) {
-    CompressFile(file, writer, state, progress);
-    ++state.filesDone;
+  CompressFiles(files, workers, [&](const StreamPiece& piece) {
+    writer.Write(piece.bytes);
+    state.bytesDone += piece.plainSize;
+    if (piece.fileDone) ++state.filesDone;
     if (progress) progress(state);
-  }
+  });
   writer.Balance();
   out.flush();
   if (!out) throw std::runtime_error("cannot write the installer");

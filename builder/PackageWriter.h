@@ -32,8 +32,13 @@ using ProgressFn = std::function<void(const PackProgress&)>;
 void CheckStub(std::span<const uint8_t> stub);
 
 // Everything but the product files is read before the first byte is written.
-// Throws std::runtime_error on unreadable input or when a file changes size.
+// The files are compressed by `workers` threads (0: DefaultWorkers()) and
+// written in order; the bytes do not depend on how many there are. Progress
+// is reported as the files' bytes are written. Throws std::runtime_error on
+// unreadable input or when a file changes size; out then holds a partial
+// installer, which the caller must not keep.
 void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,
-                  std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress = {});
+                  std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress = {},
+                  unsigned workers = 0);
 
 }  // namespace varnel

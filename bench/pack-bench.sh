@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Times `varnel pack` on the two benchmark products, with every core and with
+# one worker, and checks that both runs give the very same installer bytes.
+#
+#   bash bench/pack-bench.sh [VARNEL [STUB]]
+#
+# VARNEL defaults to build/native/builder/varnel, STUB to the Win32 tree's
+# StubInst.exe. Each figure is the best of VARNEL_BENCH_RUNS runs (default 3);
+# peak memory is the largest resident size /usr/bin/time saw, when it is
+# there. The payloads come from make-payloads.sh (VARNEL_PAYLOADS, by default
+# /work/shared/bench/make-payloads.sh), made once into VARNEL_BENCH_DIR
+# (default /tmp/varnel-bench). A varnel without parallel packing ignores
+# VARNEL_THREADS, so the same script times an older build for comparison.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+varnel=${1:-$root/build/native/builder/varnel}
+stub=${2:-$root/build/win32/src/stub/StubInst.exe}
+for file in "$varnel" "$stub"; do
+  [ -f "$file" ] || { echo "no $file: run bash scripts/build.sh --no-sanitize" >&2; exit 1; }
+done
+runs=${VARNEL_BENCH_RUNS:-3}
+
+work=${VARNEL_BENCH_DIR:-/tmp/varnel-bench}
+payloads=$work/payloads
+if [ ! -f "$payloads/made" ]; then
+  bash "${VARNEL_PAYLOADS:-/work/shared/bench/make-payloads.sh}" "$payloads"
+  touch "$payloads/made"
+fi
+out=$work/pack
+mkdir -p "$out"
+
+now() { echo "${EPOCHREALTIME//[.,]/}"; }  # microseconds
+
+# Packs KIND with THREADS workers (empty: varnel's own choice) RUNS times into
+# OUTPUT; prints the best time in seconds and the largest peak in MiB.
+pack() {  # KIND THREADS OUTPUT
+  local kind=$1 threads=$2 output=$3 best= peak=0 t0 t i rss
+  for ((i = 0; i < runs; i++)); do
+    t0=$(now)
+    if [ -x /usr/bin/time ]; then
+      VARNEL_THREADS=$threads /usr/bin/time -f %M -o "$out/rss" "$varnel" pack -q "$out/$kind/manifest.txt" \
+        --stub "$stub" -o "$output"
+      rss=$(cat "$out/rss")
+      ((rss > peak)) && peak=$rss
+    else
+      VARNEL_THREADS=$threads "$varnel" pack -q "$out/$kind/manifest.txt" --stub "$stub" -o "$output"
+    fi
+    t=$(($(now) - t0))
+    [ -z "$best" ] || ((t < best)) || continue
+    best=$t
+  done
+  awk -v t="$best" -v m="$peak" 'BEGIN { printf "%.2f s", t / 1e6; if (m) printf ", peak %.0f MiB", m / 1024 }'
+}
+
+echo "varnel pack, best of $runs, $(nproc) cores: $varnel"
+for kind in small large; do
+  mkdir -p "$out/$kind"
+  printf 'The %s benchmark product.\n' "$kind" >"$out/$kind/about.txt"
+  printf 'Free to use for measuring.\n' >"$out/$kind/licence.txt"
+  exe=$(cd "$payloads/$kind" && find . -type f | LC_ALL=C sort | head -n 1)
+  exe=${exe#./}
+  printf '%s\n' "AppName=Bench $kind" "TargetFolder=\\Bench $kind" "ExeName=${exe//\//\\}" \
+    "ExeShortCut=Bench $kind" About=about.txt Licence=licence.txt "Product=$payloads/$kind" >"$out/$kind/manifest.txt"
+  bytes=$(find "$payloads/$kind" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+  all=$(pack "$kind" "" "$out/$kind/setup.exe")
+  one=$(pack "$kind" 1 "$out/$kind/setup-1.exe")
+  same=$(cmp -s "$out/$kind/setup.exe" "$out/$kind/setup-1.exe" && echo "same bytes" || echo "BYTES DIFFER")
+  printf '  %-5s %4d MB -> %5.1f MB: all cores %s; one worker %s; %s\n' "$kind" $((bytes / 1000000)) \
+    "$(awk -v b="$(stat -c %s "$out/$kind/setup.exe")" 'BEGIN { print b / 1e6 }')" "$all" "$one" "$same"
+  [ "$same" = "same bytes" ] || exit 1
+done
