@@ -168,6 +168,7 @@ void TfrmInstall::ShowInstallProgress(int64_t done) {
 }
 
 void TfrmInstall::btnCompleteClick() {
+  payloadImage = PayloadImage();  // it reads the file released next
   selfFile.reset();
   // As the signed-in user, not with the installer's administrator rights, in
   // the folder a plain launch would have inherited.
