@@ -6,6 +6,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <cstdlib>
+#include <exception>
+
 #include "install/TfrmInstall.h"
 #include "system/win32/Services_win.h"
 #include "ui/win32/MessageBoxes_win.h"
@@ -37,6 +40,14 @@ int RunWizard() {
 }
 
 }  // namespace
+
+// What the runtime calls for an exception nothing caught. Its own version
+// names the exception's type, demangled, on a console this GUI program does
+// not have, and brings the whole demangler into the stub for that; ending
+// the process is all there is left to do.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything loads a library: only the system folder is searched, so
