@@ -66,7 +66,10 @@ unpack_source() {  # SOURCE_PACKAGE WORK -> prints the unpacked source folder
 cross_build() {  # SOURCE_PACKAGE PREFIX LIBRARY CMAKE_ARGS...
   local package=$1 prefix=$2 library=$3
   shift 3
-  [ -f "$prefix/lib/$library" ] && return 0
+  # Built again when its arguments change, not only when it is missing.
+  local stamp=$prefix/varnel-built-with
+  [ -f "$prefix/lib/$library" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$*" ] && return 0
+  rm -rf "$prefix"
   local work=$build/deps/$package-src srcdir
   srcdir=$(unpack_source "$package" "$work")
   cmake -S "$srcdir" -B "$work/build" -G Ninja -Wno-dev \
@@ -75,6 +78,7 @@ cross_build() {  # SOURCE_PACKAGE PREFIX LIBRARY CMAKE_ARGS...
   cmake --build "$work/build" --target install -j2 >/dev/null
   rm -rf "$work"
   [ -f "$prefix/lib/$library" ] || { echo "setup: $package for mingw did not build" >&2; exit 1; }
+  printf '%s' "$*" >"$stamp"
 }
 
 # libdeflate's Debian source builds with its own Makefile, which knows mingw
@@ -91,8 +95,13 @@ cross_build_libdeflate() {  # PREFIX
   rm -rf "$work"
 }
 
+# libjpeg goes into every stub: built for size, its functions in sections of
+# their own for the linker to drop, without unwind tables (its errors leave
+# it by longjmp, never by an exception) and without reading JPEGMEM from the
+# environment, which would bring in the whole scanf family.
 cross_build libjpeg-turbo "$build/deps/jpeg-mingw" libjpeg.a \
-  -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+  -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF "-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG" \
+  "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DNO_GETENV"
 cross_build benchmark "$build/deps/benchmark-mingw" libbenchmark.a \
   -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON
 
