@@ -103,17 +103,6 @@ TEST(SignedPackage, AForgedEntryIsReadAsUnsigned) {
   }
 }
 
-struct Output {
-  int code;
-  std::string out, err;
-};
-template <typename Command>
-Output Capture(Command command) {
-  std::ostringstream out, err;
-  const int code = command(out, err);
-  return {code, out.str(), err.str()};
-}
-
 // Catches: verify or list failing a signed installer, or not saying whether a
 // signature is there.
 TEST(SignedPackage, VerifyAndListSaySignedOrNot) {
@@ -128,12 +117,11 @@ TEST(SignedPackage, VerifyAndListSaySignedOrNot) {
     std::string note;
   } cases[] = {{plain, "not signed"}, {signedFile, table}};
   for (const Case& c : cases) {
-    const Output verify = Capture([&](auto& o, auto& e) { return VerifyCommand(c.file.string(), o, e); });
-    EXPECT_EQ(verify.code, 0) << verify.err;
-    EXPECT_NE(verify.out.find("checksum balanced; " + c.note), std::string::npos) << verify.out;
-    const Output list = Capture([&](auto& o, auto& e) { return ListCommand(c.file.string(), o, e); });
-    EXPECT_EQ(list.code, 0) << list.err;
-    EXPECT_NE(list.out.find("Signature: " + c.note), std::string::npos) << list.out;
+    std::ostringstream verified, listed, err;
+    EXPECT_EQ(VerifyCommand(c.file.string(), verified, err), 0) << err.str();
+    EXPECT_NE(verified.str().find("checksum balanced; " + c.note), std::string::npos) << verified.str();
+    EXPECT_EQ(ListCommand(c.file.string(), listed, err), 0) << err.str();
+    EXPECT_NE(listed.str().find("Signature: " + c.note), std::string::npos) << listed.str();
   }
 }
 
