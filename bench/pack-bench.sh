@@ -5,9 +5,9 @@
 #   bash bench/pack-bench.sh [VARNEL [STUB]]
 #
 # VARNEL defaults to build/native/builder/varnel, STUB to the Win32 tree's
-# StubInst.exe. Each figure is the best of VARNEL_BENCH_RUNS runs (default 3);
-# peak memory is the largest resident size /usr/bin/time saw, when it is
-# there. The payloads come from make-payloads.sh (VARNEL_PAYLOADS, by default
+# StubInst.exe. Each time is the best of VARNEL_BENCH_RUNS runs (default 3),
+# wall clock and, beside it, the processor time of that run; peak memory is
+# the largest resident size seen. Processor time and memory need /usr/bin/time. The payloads come from make-payloads.sh (VARNEL_PAYLOADS, by default
 # /work/shared/bench/make-payloads.sh), made once into VARNEL_BENCH_DIR
 # (default /tmp/varnel-bench). A varnel without parallel packing ignores
 # VARNEL_THREADS, so the same script times an older build for comparison.
@@ -32,24 +32,26 @@ mkdir -p "$out"
 now() { echo "${EPOCHREALTIME//[.,]/}"; }  # microseconds
 
 # Packs KIND with THREADS workers (empty: varnel's own choice) RUNS times into
-# OUTPUT; prints the best time in seconds and the largest peak in MiB.
+# OUTPUT; prints the best wall time, that run's processor time and the peak.
 pack() {  # KIND THREADS OUTPUT
-  local kind=$1 threads=$2 output=$3 best= peak=0 t0 t i rss
+  local kind=$1 threads=$2 output=$3 best= cpu=0 peak=0 t0 t i used=(0 0)
   for ((i = 0; i < runs; i++)); do
     t0=$(now)
     if [ -x /usr/bin/time ]; then
-      VARNEL_THREADS=$threads /usr/bin/time -f %M -o "$out/rss" "$varnel" pack -q "$out/$kind/manifest.txt" \
-        --stub "$stub" -o "$output"
-      rss=$(cat "$out/rss")
-      ((rss > peak)) && peak=$rss
+      VARNEL_THREADS=$threads /usr/bin/time -f '%M %U %S' -o "$out/used" "$varnel" pack -q \
+        "$out/$kind/manifest.txt" --stub "$stub" -o "$output"
+      read -r -a used <"$out/used"
+      ((used[0] > peak)) && peak=${used[0]}
     else
       VARNEL_THREADS=$threads "$varnel" pack -q "$out/$kind/manifest.txt" --stub "$stub" -o "$output"
     fi
     t=$(($(now) - t0))
     [ -z "$best" ] || ((t < best)) || continue
     best=$t
+    cpu=$(awk -v u="${used[1]}" -v s="${used[2]}" 'BEGIN { print u + s }')
   done
-  awk -v t="$best" -v m="$peak" 'BEGIN { printf "%.2f s", t / 1e6; if (m) printf ", peak %.0f MiB", m / 1024 }'
+  awk -v t="$best" -v c="$cpu" -v m="$peak" \
+    'BEGIN { printf "%.2f s", t / 1e6; if (m) printf " (cpu %.2f s), peak %.0f MiB", c, m / 1024 }'
 }
 
 echo "varnel pack, best of $runs, $(nproc) cores: $varnel"

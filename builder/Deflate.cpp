@@ -32,7 +32,7 @@ void DeflatePiece(std::span<const uint8_t> history, std::span<const uint8_t> dat
     stream.next_out = out.data() + start;
     stream.avail_out = static_cast<uInt>(room);
     const int status = deflate(&stream, flush);
-    out.resize(out.size() - stream.avail_out);
+    out.erase(out.end() - stream.avail_out, out.end());
     if (status == Z_STREAM_ERROR) throw std::runtime_error("compression failed");
     if (last ? status == Z_STREAM_END : stream.avail_out != 0) return;
   }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <mutex>
@@ -76,12 +77,20 @@ Result CompressPiece(const ProductFile& file, const Piece& piece, std::vector<ui
   return result;
 }
 
-// Workers take pieces in order, but never more than `window` ahead of the
-// last piece taken; each result waits in its slot of a ring until taken.
+// How far workers may run ahead of the writer, per worker: in plain bytes,
+// which bounds memory, and in pieces, which bounds the bookkeeping of many
+// empty or tiny files. Counting bytes rather than pieces lets the others go
+// on through small files while one worker deflates a large piece.
+constexpr uint64_t kAheadBytes = 4 * kCompressionPiece;
+constexpr size_t kAheadPieces = 256;
+
+// Workers take pieces in order while the pieces taken and not yet handed to
+// the writer stay within the limits; each result waits in its place in that
+// queue until the writer takes it.
 class Pool {
  public:
   Pool(const std::vector<ProductFile>& files, const std::vector<Piece>& pieces, unsigned workers)
-      : files_(files), pieces_(pieces), window_(2 * size_t{workers}), results_(window_) {
+      : files_(files), pieces_(pieces), maxBytes_(kAheadBytes * workers), maxPieces_(kAheadPieces * workers) {
     try {
       for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
     } catch (...) {
@@ -93,34 +102,39 @@ class Pool {
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
-  // Waits for piece `index`, the one after the last taken.
-  Result Take(size_t index) {
+  // Waits for the next piece in order.
+  Result Take() {
     std::unique_lock lock(mutex_);
-    Result& slot = results_[index % window_];
-    changed_.wait(lock, [&] { return slot.ready; });
-    Result result = std::move(slot);
-    slot = Result();
-    ++taken_;
+    changed_.wait(lock, [&] { return !ahead_.empty() && ahead_.front().ready; });
+    Result result = std::move(ahead_.front());
+    ahead_.pop_front();
+    aheadBytes_ -= pieces_[taken_++].size;
     lock.unlock();
     changed_.notify_all();
     return result;
   }
 
  private:
+  bool MayTakeNext() const {
+    return ahead_.empty() || (aheadBytes_ + pieces_[next_].size <= maxBytes_ && ahead_.size() < maxPieces_);
+  }
+
   void Work() {
     std::vector<uint8_t> buffer;
     for (;;) {
       size_t index;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || next_ == pieces_.size() || next_ < taken_ + window_; });
+        changed_.wait(lock, [&] { return stop_ || next_ == pieces_.size() || MayTakeNext(); });
         if (stop_ || next_ == pieces_.size()) return;
         index = next_++;
+        ahead_.emplace_back();
+        aheadBytes_ += pieces_[index].size;
       }
       Result result = CompressPiece(files_[pieces_[index].file], pieces_[index], buffer);
       {
         std::lock_guard lock(mutex_);
-        results_[index % window_] = std::move(result);
+        ahead_[index - taken_] = std::move(result);
       }
       changed_.notify_all();
     }
@@ -137,11 +151,13 @@ class Pool {
 
   const std::vector<ProductFile>& files_;
   const std::vector<Piece>& pieces_;
-  const size_t window_;
-  std::vector<Result> results_;
+  const uint64_t maxBytes_;
+  const size_t maxPieces_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable changed_;
+  std::deque<Result> ahead_;  // pieces taken_ up to next_
+  uint64_t aheadBytes_ = 0;
   size_t next_ = 0, taken_ = 0;
   bool stop_ = false;
 };
@@ -154,7 +170,7 @@ void CompressFiles(const std::vector<ProductFile>& files, unsigned workers, cons
   Pool pool(files, pieces, static_cast<unsigned>(std::min<size_t>(workers, pieces.size())));
   uint32_t adler = 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
-    Result result = pool.Take(i);
+    Result result = pool.Take();
     if (result.error) std::rethrow_exception(result.error);
     const Piece& piece = pieces[i];
     adler = piece.offset == 0 ? result.adler : Adler32Combine(adler, result.adler, piece.size);

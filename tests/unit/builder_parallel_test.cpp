@@ -128,11 +128,11 @@ TEST(ParallelPack, FailureWhileWritingLeavesNoInstaller) {
   test::TempFolder folder;
   test::WriteSampleProduct(folder.path());
   const fs::path product = folder.path() / "product", vanishing = product / "zz-vanishing";
-  test::WriteFile(product / "a-large", Content(4 * static_cast<size_t>(kCompressionPiece), 1));
+  test::WriteFile(product / "a-large", Content(8 * static_cast<size_t>(kCompressionPiece), 1));
   test::WriteFile(vanishing, Content(5000, 2));
   const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
   test::WriteFile(stub, test::FakeStub());
-  // One worker is never more than two pieces ahead of the writer, so the
+  // One worker runs no more than a few pieces ahead of the writer, so the
   // last file is still unread when the first piece has been written.
   setenv("VARNEL_THREADS", "1", 1);
   std::ostringstream out, err;
