@@ -43,6 +43,9 @@ std::vector<uint8_t> Pack(const Manifest& manifest, std::span<const uint8_t> stu
 // balances the checksum when balance is set.
 std::vector<uint8_t> Assemble(std::span<const uint8_t> stub, const std::string& plain, bool balance = true);
 
+// n pseudo-random bytes, the same for the same seed: data that does not compress.
+std::vector<uint8_t> Noise(size_t n, uint32_t seed);
+
 // data as one zlib stream, the form of every compressed block.
 std::string Compressed(std::span<const uint8_t> data);
 

@@ -12,11 +12,7 @@
 namespace varnel {
 namespace {
 
-std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
-  std::vector<uint8_t> v(n);
-  for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-  return v;
-}
+using test::Noise;
 
 // Catches: start-up or the run reading the whole installer into memory (an
 // image in memory holds the file's size beside its window).

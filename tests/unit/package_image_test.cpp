@@ -18,11 +18,7 @@
 namespace varnel {
 namespace {
 
-std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
-  std::vector<uint8_t> v(n);
-  for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-  return v;
-}
+using test::Noise;
 
 // Noise without the marker's first byte, so the planted marker is the only candidate...
 std::vector<uint8_t> Filler(size_t n, uint32_t seed) {

@@ -8,16 +8,13 @@
 #include "package/Errors.h"
 #include "package/Package.h"
 #include "package/Scramble.h"
+#include "support/PackageFixture.h"
 #include "support/ReferenceScramble.h"
 
 namespace varnel {
 namespace {
 
-std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
-  std::vector<uint8_t> v(n);
-  for (uint8_t& b : v) b = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-  return v;
-}
+using test::Noise;
 
 // Catches: wrong key alignment at run boundaries, tails, odd addresses and key starts.
 TEST(Scramble, MatchesTheByteLoop) {
