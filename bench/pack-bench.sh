@@ -59,7 +59,7 @@ for kind in small large; do
   mkdir -p "$out/$kind"
   printf 'The %s benchmark product.\n' "$kind" >"$out/$kind/about.txt"
   printf 'Free to use for measuring.\n' >"$out/$kind/licence.txt"
-  exe=$(cd "$payloads/$kind" && find . -type f | LC_ALL=C sort | head -n 1)
+  exe=$(cd "$payloads/$kind" && find . -type f | LC_ALL=C sort | sed -n 1p)  # reads it all: no broken pipe
   exe=${exe#./}
   printf '%s\n' "AppName=Bench $kind" "TargetFolder=\\Bench $kind" "ExeName=${exe//\//\\}" \
     "ExeShortCut=Bench $kind" About=about.txt Licence=licence.txt "Product=$payloads/$kind" >"$out/$kind/manifest.txt"

@@ -3,7 +3,7 @@
 // to one writer in the files' order. Each file is cut into pieces of a fixed
 // size that workers deflate independently (see Deflate.h), so the streams are
 // the same bytes whatever the number of workers, and memory stays bounded
-// whatever the size of a file: only a few pieces are ever ahead of the writer.
+// whatever the size of a file: workers run only a few MiB ahead of the writer.
 
 #include <cstdint>
 #include <functional>
