@@ -1,13 +1,15 @@
 # Third-party libraries: zlib, libjpeg and libdeflate, from the system
-# natively and from the mingw sysroot / our cross-built libjpeg-turbo and
-# libdeflate for Win32.
+# natively and cross-built from Debian's sources by scripts/setup.sh for
+# Win32.
 if(WIN32)
   add_library(varnel_jpeg STATIC IMPORTED GLOBAL)
   set_target_properties(varnel_jpeg PROPERTIES
     IMPORTED_LOCATION "${VARNEL_JPEG_PREFIX}/lib/libjpeg.a"
     INTERFACE_INCLUDE_DIRECTORIES "${VARNEL_JPEG_PREFIX}/include")
-  add_library(varnel_zlib INTERFACE)
-  target_link_libraries(varnel_zlib INTERFACE /usr/i686-w64-mingw32/lib/libz.a)
+  add_library(varnel_zlib STATIC IMPORTED GLOBAL)
+  set_target_properties(varnel_zlib PROPERTIES
+    IMPORTED_LOCATION "${VARNEL_ZLIB_PREFIX}/lib/libz.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${VARNEL_ZLIB_PREFIX}/include")
   add_library(varnel_deflate STATIC IMPORTED GLOBAL)
   set_target_properties(varnel_deflate PROPERTIES
     IMPORTED_LOCATION "${VARNEL_DEFLATE_PREFIX}/lib/libdeflate.a"

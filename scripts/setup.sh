@@ -9,7 +9,7 @@ build=$root/build
 
 packages=(
   cmake ninja-build g++ pkg-config python3 libcli11-dev
-  g++-mingw-w64-i686 libz-mingw-w64-dev
+  g++-mingw-w64-i686
   wine wine32:i386 xvfb xdotool x11-utils imagemagick
   googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
@@ -59,7 +59,7 @@ fi
 unpack_source() {  # SOURCE_PACKAGE WORK -> prints the unpacked source folder
   rm -rf "$2" && mkdir -p "$2"
   (cd "$2" && apt-get source --download-only -q "$1" >/dev/null 2>&1)
-  tar -xzf "$(ls "$2"/"$1"_*.orig.tar.gz | head -n 1)" -C "$2"
+  tar -xf "$(ls "$2"/"$1"_*.orig.tar.* | grep -v '\.asc$' | head -n 1)" -C "$2"
   find "$2" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
@@ -95,13 +95,36 @@ cross_build_libdeflate() {  # PREFIX
   rm -rf "$work"
 }
 
+# zlib goes into every stub, which inflates zlib streams only: it is built
+# without gzip (and the CRC-32 that brings), its functions in sections of
+# their own, without unwind tables. Its CMake file makes a DLL as well, from a
+# resource file Debian's source lacks, so only the static library is built.
+cross_build_zlib() {  # PREFIX
+  local prefix=$1 flags="-ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DNO_GZIP"
+  local stamp=$prefix/varnel-built-with
+  [ -f "$prefix/lib/libz.a" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$flags" ] && return 0
+  rm -rf "$prefix"
+  local work=$build/deps/zlib-src srcdir
+  srcdir=$(unpack_source zlib "$work")
+  cmake -S "$srcdir" -B "$work/build" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS=$flags" >/dev/null
+  cmake --build "$work/build" --target zlibstatic -j2 >/dev/null
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$work/build/libzlibstatic.a" "$prefix/lib/libz.a"
+  cp "$srcdir/zlib.h" "$work/build/zconf.h" "$prefix/include/"
+  rm -rf "$work"
+  printf '%s' "$flags" >"$stamp"
+}
+
+cross_build_zlib "$build/deps/zlib-mingw"
 # libjpeg goes into every stub: built for size, its functions in sections of
 # their own for the linker to drop, without unwind tables (its errors leave
-# it by longjmp, never by an exception) and without reading JPEGMEM from the
-# environment, which would bring in the whole scanf family.
+# it by longjmp, never by an exception), without reading JPEGMEM from the
+# environment, which would bring in the whole scanf family, and with the C
+# runtime's own printf for its few messages instead of mingw's full one.
 cross_build libjpeg-turbo "$build/deps/jpeg-mingw" libjpeg.a \
   -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF "-DCMAKE_C_FLAGS_RELEASE=-Os -DNDEBUG" \
-  "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DNO_GETENV"
+  "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -DNO_GETENV -D__USE_MINGW_ANSI_STDIO=0"
 cross_build benchmark "$build/deps/benchmark-mingw" libbenchmark.a \
   -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON
 

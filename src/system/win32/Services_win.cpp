@@ -5,7 +5,6 @@
 #include <shobjidl.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "system/Errors.h"
 #include "system/win32/DesktopShell_win.h"
@@ -163,8 +162,10 @@ std::string SystemErrorText(DWORD code) {
     --length;
   }
   if (length == 0) {
-    std::snprintf(buffer, sizeof buffer, "System error %08lX", static_cast<unsigned long>(code));
-    return buffer;
+    // By hand: the whole printf engine would come into the stub for this one number.
+    std::string text = "System error ";
+    for (int shift = 28; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(code >> shift) & 0xF];
+    return text;
   }
   return std::string(buffer, length);
 }
