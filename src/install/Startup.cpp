@@ -18,6 +18,7 @@
 #include "package/Jpeg.h"
 #include "package/Layout.h"
 #include "package/Package.h"
+#include "system/Errors.h"
 #include "uninstall/InstallLogFile.h"
 
 namespace varnel {
@@ -97,21 +98,33 @@ void TfrmInstall::OpenSelf() {
   selfFile = services_.OpenForReading(selfPath, Services::ReadSharing::ReadersAndWriters);
 }
 
-// The image reads the file where it lies, through its window. An image that
-// cannot be made is reported and start-up goes on with an empty one: the
-// package search then fails on its own and says why.
+// The image reads the file where it lies, through its window. A file that
+// cannot be read, from the start or part-way through the first pass over it,
+// is reported with the platform's own text, and start-up goes on with an
+// empty image: the package search then fails on its own and says why.
 void TfrmInstall::OpenImage() {
   try {
     payloadImage = PayloadImage(std::make_unique<SelfFileSource>(*selfFile));
   } catch (const std::exception& e) {
-    view_.ShowDialog({DialogKind::Information, e.what(), {DialogButton::OK}});
-    payloadImage = PayloadImage();
+    ContinueWithoutImage(e);
   }
   payloadImage.Seek(0);
 }
 
+void TfrmInstall::ContinueWithoutImage(const std::exception& failure) {
+  view_.ShowDialog({DialogKind::Information, failure.what(), {DialogButton::OK}});
+  payloadImage = PayloadImage();
+}
+
 void TfrmInstall::ReadPackageHeader() {
-  PackageHeader header = OpenPackage(payloadImage, services_.FileNamePart(selfPath));
+  const std::string runningName = services_.FileNamePart(selfPath);
+  PackageHeader header;
+  try {
+    header = OpenPackage(payloadImage, runningName);
+  } catch (const FileReadError& e) {
+    ContinueWithoutImage(e);
+    header = OpenPackage(payloadImage, runningName);
+  }
   controlList = std::move(header.controls);
   dataStart = header.dataStart;
 }
@@ -148,7 +161,7 @@ void TfrmInstall::LoadText(const LeadingBlock& block) {
 // whole uninstaller.
 void TfrmInstall::ChooseMode() {
   uninstallerSize = payloadImage.Position();
-  const std::string logPath = services_.FolderPart(selfPath) + appName + ".ilg";
+  const std::string logPath = services_.FolderPart(selfPath) + appName + std::string(kInstallLogExtension);
   if (services_.FileExists(logPath)) {
     LoadInstallLog(services_, logPath, installLog);
     view_.SetText(ControlId::labUninstall, "Are you sure you want to uninstall " + appName + " ?");

@@ -62,6 +62,7 @@ class TfrmInstall : public FormHandlers {
   void LookUpSystemFolders();
   void OpenSelf();
   void OpenImage();
+  void ContinueWithoutImage(const std::exception& failure);
   void ReadPackageHeader();
   void LoadPicture(const LeadingBlock& block);
   void ShowProductName();

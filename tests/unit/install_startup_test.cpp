@@ -175,6 +175,23 @@ TEST(StartupTest, MissingExecutableFailsToInitialise) {
   EXPECT_TRUE(wizard.view.quitRequested);
 }
 
+// Catches: an executable whose reading fails part-way reported as a failure
+// to initialise, without the platform's own text first.
+TEST(StartupTest, ExecutableUnreadablePartWayIsReportedThenNotFound) {
+  TestWizard wizard;
+  wizard.services.SetReadableBytes(1000);
+  wizard.view.answers = {DialogButton::OK, DialogButton::Abort};
+  wizard.Start(test::SampleInstaller(wizard.temp));
+
+  const HeadlessView& view = wizard.view;
+  ASSERT_EQ(view.dialogs.size(), 2u);
+  EXPECT_EQ(view.dialogs[0].dialog.kind, DialogKind::Information);
+  EXPECT_EQ(view.dialogs[0].dialog.text, "Stream read error");
+  EXPECT_EQ(view.dialogs[0].dialog.buttons, std::vector<DialogButton>{DialogButton::OK});
+  EXPECT_EQ(view.dialogs[1].dialog.text, "Can't find control information (damaged installer?)");
+  EXPECT_TRUE(view.quitRequested);
+}
+
 // Catches: the uninstaller's own copy, cut short after the licence and so
 // unbalanced, refused because its name is compared with letter case.
 TEST(StartupTest, UnbalancedCopyNamedUninstallExeStarts) {

@@ -66,6 +66,7 @@ struct SandboxServices::State {
   };
   std::multimap<std::string, Open> opens;
   std::optional<uint64_t> freeSpace;
+  std::optional<uint64_t> readableBytes;
   std::string executableKey;  // host path of the running program, or empty
 
   // Whether a new open with `access` and `share` fits every open of the file,
@@ -95,6 +96,10 @@ class SandboxFile final : public File {
   }
 
   std::size_t Read(void* buffer, std::size_t count) override {
+    if (state_->readableBytes) {
+      const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+      if (at < 0 || static_cast<uint64_t>(at) + count > *state_->readableBytes) throw FileReadError();
+    }
     auto* bytes = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < count) {
@@ -467,6 +472,8 @@ void SandboxServices::SetReadOnly(std::string_view path, bool readOnly) {
 }
 
 void SandboxServices::SetFreeSpace(std::optional<uint64_t> bytes) { state_->freeSpace = bytes; }
+
+void SandboxServices::SetReadableBytes(std::optional<uint64_t> bytes) { state_->readableBytes = bytes; }
 
 std::unique_ptr<File> SandboxServices::OpenForReading(std::string_view path, ReadSharing sharing) {
   const std::optional<WindowsPath> parsed = Parse(path);

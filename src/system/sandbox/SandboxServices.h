@@ -100,6 +100,9 @@ class SandboxServices final : public Services {
   // Bytes that writes may still add; writes past it raise StreamWriteError.
   // Nothing: no limit.
   void SetFreeSpace(std::optional<uint64_t> bytes);
+  // How far into any file reads may reach; a read that would go past it
+  // raises FileReadError, as a failing disk does. Nothing: no limit.
+  void SetReadableBytes(std::optional<uint64_t> bytes);
   // The ANSI code page's lead bytes (single-byte at first).
   void SetLeadByteTest(LeadByteTest test) { leadBytes_ = test; }
   // What TemporaryFolder gives ("C:\Temp\" at first), made when asked for.
