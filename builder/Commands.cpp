@@ -11,6 +11,7 @@
 #include "Manifest.h"
 #include "PackageWriter.h"
 #include "ProductTree.h"
+#include "WindowsNames.h"
 #include "package/AsciiCase.h"
 #include "package/BlockSequence.h"
 #include "package/EntryPath.h"
@@ -119,6 +120,25 @@ std::vector<uint8_t> ReadStub(const fs::path& file) {
   return stub;
 }
 
+// The installation writes its uninstaller and its log into the installation
+// folder itself, after the product's files: a product file of either name
+// would be replaced by them, and the log's would turn the installer into an
+// uninstaller.
+void RefuseInstallersOwnNames(const std::vector<ProductFile>& files, const Manifest& manifest) {
+  const struct {
+    std::string name;
+    const char* what;
+  } own[] = {{std::string(kUninstallerName), "uninstaller"},
+             {manifest.codePage.ToUtf8(manifest.appName + std::string(kInstallLogExtension)), "install log"}};
+  for (const ProductFile& file : files) {
+    const std::string path = manifest.codePage.ToUtf8(file.path);
+    for (const auto& [name, what] : own)
+      if (WindowsNameKey(path) == WindowsNameKey(name))
+        throw std::runtime_error("cannot package \"" + path + "\": the installation writes its " + what +
+                                 " under that name");
+  }
+}
+
 bool ContainsIgnoringCase(const std::vector<ProductFile>& files, const std::string& path) {
   for (const ProductFile& f : files)
     if (EqualsIgnoringCase(f.path, path)) return true;
@@ -133,6 +153,7 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
   try {
     const Manifest manifest = ReadManifest(manifestFile);
     const std::vector<ProductFile> files = ListProduct(manifest.product, manifest.codePage, err);
+    RefuseInstallersOwnNames(files, manifest);
     if (!ContainsIgnoringCase(files, manifest.exeName))
       throw ManifestError(manifestFile + ":" + std::to_string(manifest.exeNameLine) + ": ExeName " + manifest.exeName +
                           " is not a file of the product folder");

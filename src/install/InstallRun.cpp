@@ -51,9 +51,10 @@ void TfrmInstall::btnGoInstallClick() {
 
   if (!InstallProductFiles(count)) return;
   WriteUninstaller();
-  installLog.Append(installDir + "\\" + appName + ".ilg");
+  const std::string logPath = installDir + "\\" + appName + std::string(kInstallLogExtension);
+  installLog.Append(logPath);
   CreateShortcuts();
-  SaveInstallLog(services_, installDir + "\\" + appName + ".ilg", installLog);
+  SaveInstallLog(services_, logPath, installLog);
   RegisterUninstallEntry();
   view_.ShowPage(ControlId::tabInstalled);
 }

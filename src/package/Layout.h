@@ -32,6 +32,9 @@ inline constexpr int kSeparatorLength = 2;
 // The name under which a copy cut short after the licence text runs without a
 // balanced checksum.
 inline constexpr std::string_view kUninstallerName = "uninstall.exe";
+// The install log is the product's name with this extension, beside the
+// uninstaller; its presence there makes the stub an uninstaller.
+inline constexpr std::string_view kInstallLogExtension = ".ilg";
 
 namespace keys {
 inline constexpr std::string_view AppName = "AppName";

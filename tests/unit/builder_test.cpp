@@ -184,5 +184,38 @@ TEST(Varnel, PackRefusesPicturesTheStubWouldNotShow) {
   EXPECT_NE(err.str().find("the Icon picture is larger"), std::string::npos) << err.str();
 }
 
+// Catches: a product file packed under a name the installation then writes
+// itself (its uninstaller, its install log), so the vendor's file is lost on
+// every install and a log-named file makes the installer an uninstaller.
+TEST(Varnel, PackRefusesTheInstallersOwnNames) {
+  const struct {
+    const char* file;
+    const char* refusal;  // empty: packed
+  } cases[] = {
+      {"uninstall.exe", "cannot package \"uninstall.exe\": the installation writes its uninstaller under that name"},
+      {"UnInstall.EXE", "cannot package \"UnInstall.EXE\": the installation writes its uninstaller"},
+      {"Sample Tool.ilg", "cannot package \"Sample Tool.ilg\": the installation writes its install log under that name"},
+      {"SAMPLE TOOL.Ilg", "the installation writes its install log"},
+      {"bin/uninstall.exe", ""},
+      {"Other Tool.ilg", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder folder;
+    test::WriteSampleProduct(folder.path());
+    test::WriteFile(folder.path() / "product" / c.file, std::string("vendor's own"));
+    const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
+    test::WriteFile(stub, test::FakeStub());
+    std::ostringstream out, err;
+    const int code = PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), out, err);
+    if (*c.refusal) {
+      EXPECT_EQ(code, 1);
+      EXPECT_NE(err.str().find(c.refusal), std::string::npos) << err.str();
+    } else {
+      EXPECT_EQ(code, 0) << err.str();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varnel
