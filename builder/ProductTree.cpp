@@ -55,7 +55,7 @@ void CheckLength(const fs::path& relative, const std::string& path, std::ostream
 void RefuseCaseTwins(const std::vector<ProductFile>& files, const fs::path& folder) {
   std::map<std::u32string, fs::path> fileKeys, folderKeys;
   for (const ProductFile& file : files) {
-    const fs::path relative = fs::relative(file.source, folder);
+    const fs::path relative = file.source.lexically_relative(folder);
     const std::string utf8 = Utf8Of(relative);
     const auto [at, added] = fileKeys.emplace(WindowsNameKey(utf8), relative);
     if (!added) Refuse(relative, "Windows takes it for \"" + Utf8Of(at->second) + "\", whose name differs only in case");
@@ -84,7 +84,7 @@ std::vector<ProductFile> ListProduct(const fs::path& folder, const CodePage& cod
 
   std::vector<ProductFile> files;
   for (const fs::directory_entry& entry : entries) {
-    const fs::path relative = fs::relative(entry.path(), folder);
+    const fs::path relative = entry.path().lexically_relative(folder);
     const std::string path = WindowsPath(relative, codePage);
     CheckLength(relative, path, warnings);
     const uint64_t size = entry.file_size();
