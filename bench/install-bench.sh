@@ -7,7 +7,8 @@
 #
 #   bash bench/install-bench.sh [small|large|all]
 #
-# Needs the build trees of `bash scripts/build.sh --no-sanitize` and makensis
+# VARNEL_BENCH_STUB names another stub to install with (an older build, to
+# compare with). Needs the build trees of `bash scripts/build.sh --no-sanitize` and makensis
 # (scripts/setup.sh). The payloads come from make-payloads.sh (VARNEL_PAYLOADS,
 # by default /work/shared/bench/make-payloads.sh) and are made once into
 # VARNEL_BENCH_DIR (default /tmp/varnel-bench), where the run keeps its own
@@ -32,7 +33,7 @@ case $which in
 esac
 
 varnel=$root/build/native/builder/varnel
-stub=$root/build/win32/src/stub/StubInst.exe
+stub=${VARNEL_BENCH_STUB:-$root/build/win32/src/stub/StubInst.exe}
 for file in "$varnel" "$stub"; do
   [ -f "$file" ] || { echo "no $file: run bash scripts/build.sh --no-sanitize" >&2; exit 1; }
 done

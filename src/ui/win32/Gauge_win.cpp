@@ -32,9 +32,13 @@ class Gauge {
   void SetProgress(int progress) { Update(progress_, progress); }
 
  private:
+  // Drawn at once, since a run may not pump messages for a while, but only
+  // when what it shows changes: an installation of thousands of small files
+  // moves the value thousands of times and the percentage a hundred.
   void Update(int& field, int value) {
-    if (field == value) return;
+    const std::string shown = GaugeText(progress_, maximum_);
     field = value;
+    if (GaugeText(progress_, maximum_) == shown) return;
     InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
   }
