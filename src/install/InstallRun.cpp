@@ -153,7 +153,8 @@ void TfrmInstall::RegisterUninstallEntry() {
                                  "\"" + installDir + "\\" + std::string(kUninstallerName) + "\" uninstall");
     if (!controlList.Value(keys::ExeName).empty()) services_.WriteMachineString(key, "DisplayIcon", mainExePath);
     services_.WriteMachineString(key, "InstallLocation", installDir);
-    const int64_t kib = (productBytes_ + 1023) / 1024;
+    // What the installation takes on disk: the product and its uninstaller.
+    const int64_t kib = (productBytes_ + uninstallerSize + 1023) / 1024;
     services_.WriteMachineDword(key, "EstimatedSize", static_cast<uint32_t>(std::min<int64_t>(kib, UINT32_MAX)));
     services_.WriteMachineDword(key, "NoModify", 1);
     services_.WriteMachineDword(key, "NoRepair", 1);

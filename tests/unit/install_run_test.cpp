@@ -227,13 +227,14 @@ TEST_F(InstallRunTest, SampleShortcutsPointIntoTheFolder) {
 
 // Catches: an uninstall entry value missing or of the wrong type, an
 // unquoted command (a folder with blanks would start C:\Apps\Sample first),
-// or a size not counted in whole KiB of the product's files.
+// or a size not counted in whole KiB of what the installation put on disk
+// (the product's files and the uninstaller).
 TEST_F(InstallRunTest, SampleRegistersItsUninstallEntry) {
   OpenFolderPage(test::SampleInstaller(wizard.temp));
   Install();
 
-  int64_t productBytes = 0;
-  for (const auto& [name, bytes] : SampleFiles(wizard)) productBytes += static_cast<int64_t>(bytes.size());
+  int64_t installedBytes = static_cast<int64_t>(Read(Path(kInstallDir, "uninstall.exe")).size());
+  for (const auto& [name, bytes] : SampleFiles(wizard)) installedBytes += static_cast<int64_t>(bytes.size());
   struct Expected {
     const char* name;
     uint32_t type;
@@ -245,7 +246,7 @@ TEST_F(InstallRunTest, SampleRegistersItsUninstallEntry) {
        RegistryText("\"C:\\Apps\\Sample Tool\\uninstall.exe\" uninstall")},
       {"DisplayIcon", registry_type::String, RegistryText("C:\\Apps\\Sample Tool\\bin\\tool.exe")},
       {"InstallLocation", registry_type::String, RegistryText(kInstallDir)},
-      {"EstimatedSize", registry_type::Dword, RegistryDword(static_cast<uint32_t>((productBytes + 1023) / 1024))},
+      {"EstimatedSize", registry_type::Dword, RegistryDword(static_cast<uint32_t>((installedBytes + 1023) / 1024))},
       {"NoModify", registry_type::Dword, RegistryDword(1)},
       {"NoRepair", registry_type::Dword, RegistryDword(1)},
   };
