@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <memory>
 #include <vector>
@@ -82,7 +81,9 @@ bool InflateWhole(PayloadImage& image, ByteSink& sink, int32_t size) {
 void InflateStreaming(PayloadImage& image, ByteSink& sink, int32_t size) {
   Inflater inflater;
   z_stream& zs = inflater.stream;
-  std::array<uint8_t, 64 * 1024> buffer;
+  // Pieces as large as the image's window: every write into the file costs a
+  // call into the system, which under Wine is measurably more than a copy.
+  std::vector<uint8_t> buffer(PayloadImage::kWindowBytes);
   int64_t produced = 0;
   for (;;) {
     if (zs.avail_in == 0) {
