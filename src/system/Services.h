@@ -194,6 +194,11 @@ class Services {
   // ANSI text as the command interpreter reads it from a batch file: in the
   // console's (OEM) code page, where the same letter may have another byte.
   virtual std::string CommandInterpreterText(std::string_view ansiText) = 0;
+  // An existing file's or folder's path as a batch file can name it: the path
+  // itself when the console's code page holds all of its letters; otherwise
+  // the system's short name for it, made of letters the console has. The path
+  // itself when the volume keeps no short names.
+  virtual std::string InterpreterPath(std::string_view path) = 0;
 
   // --- Types of the platform steps the implementations supply ---
   enum class KeyAccess { Full, ReadOnly };

@@ -255,6 +255,7 @@ struct ListingStub final : Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view) override { return nullptr; }
   std::string TemporaryFolder() override { return {}; }
   std::string CommandInterpreterText(std::string_view text) override { return std::string(text); }
+  std::string InterpreterPath(std::string_view path) override { return std::string(path); }
   LeadByteTest AnsiLeadBytes() const override { return SingleByteCodePage; }
   std::string ReadRootText(RegistryRoot, KeyAccess, std::string_view, std::string_view) override { return {}; }
   bool Launch(const std::string&, const std::string&, int) override { return false; }

@@ -408,6 +408,10 @@ struct BatchCase {
   bool toConsoleBytes;  // 0xE9 (é in the ANSI page) becomes 0x82 (é in the console's)
   const char* quotedUninstaller;
   const char* quotedFolder;
+  // The system's short names of the uninstaller and its folder, for a path
+  // with letters the console lacks; none when empty.
+  const char* shortUninstaller = "";
+  const char* shortFolder = "";
 };
 
 const BatchCase kBatchCases[] = {
@@ -415,14 +419,17 @@ const BatchCase kBatchCases[] = {
     {"percent_doubled", "D:\\100%\\uninstall.exe", false, "\"D:\\100%%\\uninstall.exe\"", "\"D:\\100%%\""},
     {"drive_without_folder", "C:uninstall.exe", false, "\"C:uninstall.exe\"", "\"C:\""},
     {"console_code_page", "D:\\Caf\xE9\\uninstall.exe", true, "\"D:\\Caf\x82\\uninstall.exe\"", "\"D:\\Caf\x82\""},
+    {"short_names", "D:\\Acme\x99 Tool\\uninstall.exe", false, "\"D:\\ACMETO~1\\UNINST~1.EXE\"", "\"D:\\ACMETO~1\"",
+     "D:\\ACMETO~1\\UNINST~1.EXE", "D:\\ACMETO~1"},
 };
 
 class RemovalBatchTest : public testing::TestWithParam<BatchCase> {};
 
 // Catches: a batch with a wrong line or quoting, a "%" that the interpreter
-// would expand, ANSI bytes the console reads as other letters, a batch
-// started other than minimized or from inside the folder it must remove, or
-// a program that does not end after starting it.
+// would expand, ANSI bytes the console reads as other letters, a letter the
+// console lacks written instead of the short name, a batch started other
+// than minimized or from inside the folder it must remove, or a program that
+// does not end after starting it.
 TEST_P(RemovalBatchTest, WrittenToTheTemporaryFolderStartedAndTheProgramEnds) {
   Uninstaller run;
   if (GetParam().toConsoleBytes) {
@@ -431,6 +438,11 @@ TEST_P(RemovalBatchTest, WrittenToTheTemporaryFolderStartedAndTheProgramEnds) {
       std::replace(converted.begin(), converted.end(), '\xE9', '\x82');
       return converted;
     });
+  }
+  if (*GetParam().shortUninstaller) {
+    const std::string line = GetParam().uninstallerLine;
+    run.services.SetShortName(line, GetParam().shortUninstaller);
+    run.services.SetShortName(line.substr(0, line.rfind('\\')), GetParam().shortFolder);
   }
   run.Start("Tool", {GetParam().uninstallerLine});
   run.view.Click(ControlId::btnUninstall);

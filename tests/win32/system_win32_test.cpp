@@ -272,6 +272,27 @@ TEST_F(Win32ServicesTest, CommandInterpreterTextIsInTheOemCodePage) {
   for (const auto& c : cases) EXPECT_EQ(svc().CommandInterpreterText(c.ansi), c.oem) << c.ansi;
 }
 
+// The console's page 437 or 850 has no "\x99" (the trade mark sign in 1252):
+// a batch naming that folder as it is would read "?" there. Catches: such a
+// path passed on as it is, a short name that is not the same folder, or a
+// path the console can read replaced all the same.
+TEST_F(Win32ServicesTest, InterpreterPathNamesByShortNameWhatTheConsoleCannotRead) {
+  const std::string readable = In("Caf\xE9"), unreadable = In("Acme\x99 Tool");
+  ASSERT_TRUE(svc().CreateFolder(readable));
+  ASSERT_TRUE(svc().CreateFolder(unreadable));
+  EXPECT_EQ(svc().InterpreterPath(readable), readable);
+
+  const std::string shortPath = svc().InterpreterPath(unreadable);
+  EXPECT_NE(shortPath, unreadable);
+  EXPECT_EQ(svc().CommandInterpreterText(shortPath).find('?'), std::string::npos) << shortPath;
+  svc().WriteWholeFile(shortPath + "\\through-short-name.txt", "same folder");
+  EXPECT_EQ(svc().ReadWholeFile(unreadable + "\\through-short-name.txt"), "same folder");
+
+  svc().RemoveFile(unreadable + "\\through-short-name.txt");
+  svc().RemoveFolder(unreadable);
+  svc().RemoveFolder(readable);
+}
+
 }  // namespace
 }  // namespace varnel
 

@@ -531,4 +531,9 @@ std::string SandboxServices::CommandInterpreterText(std::string_view ansiText) {
   return interpreterText_ ? interpreterText_(ansiText) : std::string(ansiText);
 }
 
+std::string SandboxServices::InterpreterPath(std::string_view path) {
+  const auto shortName = shortNames_.find(path);
+  return shortName == shortNames_.end() ? std::string(path) : shortName->second;
+}
+
 }  // namespace varnel

@@ -111,6 +111,8 @@ class SandboxServices final : public Services {
   void SetInterpreterText(std::function<std::string(std::string_view)> convert) {
     interpreterText_ = std::move(convert);
   }
+  // The short name InterpreterPath gives for a path (the path itself at first).
+  void SetShortName(std::string path, std::string shortName) { shortNames_[std::move(path)] = std::move(shortName); }
 
   // --- Services ---
   void CreateShellLink(std::string_view description, std::string_view shortcutPath,
@@ -134,6 +136,7 @@ class SandboxServices final : public Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
   std::string CommandInterpreterText(std::string_view ansiText) override;
+  std::string InterpreterPath(std::string_view path) override;
 
   // A drive letter and the names below its root, "." and ".." resolved.
   struct WindowsPath {
@@ -183,6 +186,7 @@ class SandboxServices final : public Services {
   LeadByteTest leadBytes_ = SingleByteCodePage;
   std::string temporaryFolder_ = "C:\\Temp\\";
   std::function<std::string(std::string_view)> interpreterText_;
+  std::map<std::string, std::string, std::less<>> shortNames_;
   std::shared_ptr<State> state_;
 };
 

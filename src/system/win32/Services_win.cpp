@@ -388,6 +388,28 @@ std::string Win32Services::CommandInterpreterText(std::string_view ansiText) {
   return oem;
 }
 
+// A letter the console lacks would reach the interpreter as "?" or as a
+// look-alike ("T" for the trade mark sign), naming no file or another one.
+// Short names are made of letters the console has.
+std::string Win32Services::InterpreterPath(std::string_view path) {
+  const std::wstring wide = AnsiToWide(path);
+  if (wide.empty()) return std::string(path);
+  BOOL lossy = FALSE;
+  WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                      &lossy);
+  if (!lossy) return std::string(path);
+  const DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);
+  if (needed == 0) return std::string(path);
+  std::wstring shortPath(needed, L'\0');
+  const DWORD length = GetShortPathNameW(wide.c_str(), shortPath.data(), needed);
+  if (length == 0 || length >= needed) return std::string(path);
+  shortPath.resize(length);
+  const int ansiLength = WideCharToMultiByte(CP_ACP, 0, shortPath.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
+  WideCharToMultiByte(CP_ACP, 0, shortPath.data(), static_cast<int>(length), ansi.data(), ansiLength, nullptr, nullptr);
+  return ansi;
+}
+
 LeadByteTest Win32Services::AnsiLeadBytes() const { return IsAnsiLeadByte; }
 
 }  // namespace varnel

@@ -39,6 +39,7 @@ class Win32Services final : public Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
   std::string CommandInterpreterText(std::string_view ansiText) override;
+  std::string InterpreterPath(std::string_view path) override;
 
  protected:
   LeadByteTest AnsiLeadBytes() const override;

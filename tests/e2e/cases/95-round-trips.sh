@@ -1,7 +1,9 @@
 # Round trips of a product with several folders and numbered shortcuts: once
 # in a plain folder, once in a folder whose name holds "%" and an accented
-# letter, which the removal batch must name as they are. Afterwards the
-# machine is as it was before the installation.
+# letter, which the removal batch must name as they are, and once in a folder
+# named with a letter the console's code page lacks ("™"), which the batch
+# names by its short name. Afterwards the machine is as it was before the
+# installation.
 sample=$out/sample/sample
 product=$out/sample/kit-product
 rm -rf "$product"
@@ -49,3 +51,4 @@ round_trip() {  # NAME FOLDER_NAME: Wine names the host's files in UTF-8 too
 
 round_trip kit "Kit Tool"
 round_trip odd "Kit 100% Café"
+round_trip mark "Kit™ Tool"
