@@ -286,6 +286,9 @@ TEST_F(ServicesContract, ExistenceTellsFilesFromFolders) {
   EXPECT_FALSE(svc().FileExists(In("missing")));
   EXPECT_FALSE(svc().FolderExists(In("missing")));
   EXPECT_TRUE(svc().FolderExists("C:\\"));
+  EXPECT_FALSE(svc().FileExists("C:\\"));
+  EXPECT_FALSE(svc().FileExists(In("file.txt\\"))) << "a file is no folder to look into";
+  EXPECT_FALSE(svc().FileExists(In("sub\\"))) << "a folder named with its separator";
 }
 
 // --- Folder creation: parents made by CreateFolder, failures raised, a failed parent ignored ---

@@ -420,6 +420,8 @@ bool SandboxServices::FolderExists(std::string_view path) {
 }
 
 bool SandboxServices::FileExists(std::string_view path) {
+  // As on Windows, a name followed by its separator is looked into as a folder.
+  if (EndsWithBackslash(path)) return false;
   const std::optional<fs::path> host = HostOf(path);
   std::error_code error;
   return host && fs::exists(*host, error) && !fs::is_directory(*host, error);

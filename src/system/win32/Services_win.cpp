@@ -266,7 +266,15 @@ bool Win32Services::FolderExists(std::string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A plain path is asked for its attributes: a directory search for one name
+// costs Wine a scan of the folder, which made checking each of thousands of
+// installed files take longer than writing it. A path with wildcards is still
+// a search, so it is true for any file that matches.
 bool Win32Services::FileExists(std::string_view path) {
+  if (path.find_first_of("*?") == std::string_view::npos) {
+    const DWORD attributes = GetFileAttributesA(std::string(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
   WIN32_FIND_DATAA data;
   const FindHandle found(FindFirstFileA(std::string(path).c_str(), &data));
   return found.Valid() && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
