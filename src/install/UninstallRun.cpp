@@ -76,8 +76,9 @@ void TfrmInstall::btnUninstallExitClick() {
     std::string batchPath;
     std::unique_ptr<File> batch = CreateRemovalBatchFile(batchPath);
     try {
-      const std::string text = services_.CommandInterpreterText(RemovalBatchText(
-          services_.InterpreterPath(uninstallerPath), services_.InterpreterPath(folder), services_.InterpreterPath(batchPath)));
+      const std::string text = services_.CommandInterpreterText(
+          RemovalBatchText(services_.InterpreterPath(uninstallerPath), services_.InterpreterPath(folder),
+                           services_.InterpreterPath(batchPath)));
       batch->Write(text.data(), text.size());
       batch.reset();
     } catch (...) {

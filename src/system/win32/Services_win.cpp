@@ -47,6 +47,16 @@ std::wstring AnsiToWide(std::string_view text) {
   return wide;
 }
 
+// Letters the code page lacks become its nearest or its default character.
+std::string WideToCodePage(UINT codePage, std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
 // Opens a key below a root without creating it. Read-only access falls back
 // to narrower read rights when the full read right is refused.
 bool OpenKey(RegistryRoot root, Services::KeyAccess access, const std::string& path, RegKey& key) {
@@ -387,17 +397,11 @@ std::string Win32Services::TemporaryFolder() {
 // A batch file is read in the console's code page, which a new console takes
 // from the OEM code page: the ANSI bytes go through UTF-16 to get there.
 std::string Win32Services::CommandInterpreterText(std::string_view ansiText) {
-  const std::wstring wide = AnsiToWide(ansiText);
-  if (wide.empty()) return {};
-  const int wideLength = static_cast<int>(wide.size());
-  const int oemLength = WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  std::string oem(static_cast<std::size_t>(oemLength), '\0');
-  WideCharToMultiByte(CP_OEMCP, 0, wide.data(), wideLength, oem.data(), oemLength, nullptr, nullptr);
-  return oem;
+  return WideToCodePage(CP_OEMCP, AnsiToWide(ansiText));
 }
 
 // A letter the console lacks would reach the interpreter as "?" or as a
-// look-alike ("T" for the trade mark sign), naming no file or another one.
+// look-alike letter, naming no file or another one.
 // Short names are made of letters the console has.
 std::string Win32Services::InterpreterPath(std::string_view path) {
   const std::wstring wide = AnsiToWide(path);
@@ -412,10 +416,7 @@ std::string Win32Services::InterpreterPath(std::string_view path) {
   const DWORD length = GetShortPathNameW(wide.c_str(), shortPath.data(), needed);
   if (length == 0 || length >= needed) return std::string(path);
   shortPath.resize(length);
-  const int ansiLength = WideCharToMultiByte(CP_ACP, 0, shortPath.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
-  WideCharToMultiByte(CP_ACP, 0, shortPath.data(), static_cast<int>(length), ansi.data(), ansiLength, nullptr, nullptr);
-  return ansi;
+  return WideToCodePage(CP_ACP, shortPath);
 }
 
 LeadByteTest Win32Services::AnsiLeadBytes() const { return IsAnsiLeadByte; }
