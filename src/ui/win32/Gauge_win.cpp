@@ -36,9 +36,9 @@ class Gauge {
   // when what it shows changes: an installation of thousands of small files
   // moves the value thousands of times and the percentage a hundred.
   void Update(int& field, int value) {
-    const std::string shown = GaugeText(progress_, maximum_);
+    const int shown = GaugePercent(progress_, maximum_);
     field = value;
-    if (GaugeText(progress_, maximum_) == shown) return;
+    if (GaugePercent(progress_, maximum_) == shown) return;
     InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
   }
