@@ -30,16 +30,46 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   sudo_ dpkg --add-architecture i386
 fi
 
-# Source entries: libjpeg-turbo has no mingw package, so we build it from Debian's source.
+# Source entries: libjpeg-turbo has no mingw package, so we build it from
+# Debian's source. They are derived from the machine's own binary entries for
+# its release, in either of apt's two formats: the same URIs and keys, so a
+# mirror or proxy keeps working. One "URI KEYRING" line each.
+release_entries() {  # CODENAME
+  {
+    [ -f /etc/apt/sources.list ] && awk -v c="$1" '
+      $1 == "deb" {
+        i = 2; key = "-"
+        if ($i ~ /^\[/) {
+          for (; i <= NF; i++) { if ($i ~ /signed-by=/) { key = $i; sub(/.*signed-by=/, "", key); sub(/\]$/, "", key) } if ($i ~ /\]$/) break }
+          i++
+        }
+        if ($(i + 1) == c) print $i, key
+      }' /etc/apt/sources.list
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      awk -v c="$1" '
+        function flush() { if (deb && suite) for (k = 1; k <= n; k++) print u[k], key; deb = 0; suite = 0; n = 0; key = "-" }
+        BEGIN { key = "-" }
+        /^[ \t]*$/ { flush(); next }
+        /^#/ { next }
+        tolower($1) == "types:" { for (k = 2; k <= NF; k++) if ($k == "deb") deb = 1 }
+        tolower($1) == "suites:" { for (k = 2; k <= NF; k++) if ($k == c) suite = 1 }
+        tolower($1) == "uris:" { for (k = 2; k <= NF; k++) u[++n] = $k }
+        tolower($1) == "signed-by:" && NF == 2 { key = $2 }
+        END { flush() }' "$f"
+    done
+  } | sort -u
+}
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+wanted_src=$(release_entries "$codename" | while read -r uri key; do
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\n' "$uri" "$codename"
+  [ "$key" = - ] || printf 'Signed-By: %s\n' "$key"
+  echo
+done)
+[ -n "$wanted_src" ] || { echo "setup: apt has no entry for this release ($codename) to take source packages from" >&2; exit 1; }
 src_list=/etc/apt/sources.list.d/varnel-deb-src.sources
-if [ ! -f "$src_list" ]; then
-  sudo_ tee "$src_list" >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+if [ "$(cat "$src_list" 2>/dev/null)" != "$wanted_src" ]; then
+  printf '%s\n' "$wanted_src" | sudo_ tee "$src_list" >/dev/null
   fresh_lists=1
 fi
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "install/FileBlockWriters.h"
+#include "install/ProductShortcuts.h"
 #include "install/TfrmInstall.h"
 #include "install/UninstallEntry.h"
 #include "package/BlockReaders.h"
@@ -116,27 +117,11 @@ void TfrmInstall::WriteUninstaller() {
 }
 
 void TfrmInstall::CreateShortcuts() {
-  const std::string linkName = controlList.Value(keys::ExeShortCut);
-  const std::string linkTarget = installDir + "\\" + controlList.Value(keys::ExeName);
-  if (!desktopFolder.empty()) {
-    const std::string link = desktopFolder + "\\" + linkName + ".lnk";
-    services_.CreateShellLink(linkName, link, linkTarget);
-    installLog.Append(link);
-  }
-  if (programsFolder.empty()) return;
-  const std::string menuFolder = programsFolder + "\\" + appName;
-  services_.CreateFolder(menuFolder);
-  const std::string mainLink = menuFolder + "\\" + linkName + ".lnk";
-  services_.CreateShellLink(linkName, mainLink, linkTarget);
-  installLog.Append(mainLink);
-  for (int number = 1;; ++number) {
-    const std::string name = controlList.Value(NumberedKey(keys::ShortcutName, number));
-    if (name.empty()) break;
-    const std::string link = menuFolder + "\\" + name + ".lnk";
-    const std::string target =
-        installDir + "\\" + controlList.Value(NumberedKey(keys::ShortcutPath, number));
-    services_.CreateShellLink(name, link, target);
-    installLog.Append(link);
+  const ShortcutPlaces places{appName, desktopFolder, programsFolder, installDir};
+  if (!programsFolder.empty()) services_.CreateFolder(MenuFolder(places));
+  for (const ProductShortcut& shortcut : PlanShortcuts(controlList, places)) {
+    services_.CreateShellLink(shortcut.description, shortcut.link, shortcut.target);
+    installLog.Append(shortcut.link);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "install/GeneralError.h"
 #include "install/SelfFileSource.h"
+#include "package/AsciiCase.h"
 #include "package/BlockReaders.h"
 #include "package/Errors.h"
 #include "package/Jpeg.h"
@@ -159,14 +160,30 @@ void TfrmInstall::LoadText(const LeadingBlock& block) {
 // so far are what an uninstaller copy keeps: they are recorded first, so an
 // installation started after a log that could not be read still writes a
 // whole uninstaller.
+// A log beside the program makes it an uninstaller only when the log names
+// this very program as its uninstaller: a log put beside a downloaded
+// installer, or a copy of someone else's, leaves it an installer.
 void TfrmInstall::ChooseMode() {
   uninstallerSize = payloadImage.Position();
   const std::string logPath = services_.FolderPart(selfPath) + appName + std::string(kInstallLogExtension);
-  if (services_.FileExists(logPath)) {
-    LoadInstallLog(services_, logPath, installLog);
-    view_.SetText(ControlId::labUninstall, "Are you sure you want to uninstall " + appName + " ?");
-    view_.ShowPage(ControlId::tabUninstall);
+  if (!services_.FileExists(logPath)) return;
+  InstallLog log;
+  LoadInstallLog(services_, logPath, log);
+  const std::string uninstaller = UninstallerLine(log);
+  if (uninstaller.empty() || !EqualsIgnoringCase(uninstaller, selfPath)) return;
+  installLog = std::move(log);
+  uninstallerPath = uninstaller;
+  view_.SetText(ControlId::labUninstall, "Are you sure you want to uninstall " + appName + " ?");
+  view_.ShowPage(ControlId::tabUninstall);
+}
+
+// The last line whose file name is the uninstaller's, in any letter case.
+std::string TfrmInstall::UninstallerLine(const InstallLog& log) const {
+  for (std::size_t index = log.Count(); index-- > 0;) {
+    const std::string& line = log.Line(index);
+    if (EqualsIgnoringCase(services_.FileNamePart(line), kUninstallerName)) return line;
   }
+  return {};
 }
 
 // A block larger than any splash image is never held in memory: it is read

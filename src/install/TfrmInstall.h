@@ -69,6 +69,7 @@ class TfrmInstall : public FormHandlers {
   void ProposeTargetFolder();
   void LoadText(const LeadingBlock& block);
   void ChooseMode();
+  std::string UninstallerLine(const InstallLog& log) const;
 
   // The installation run, stage by stage.
   void RefuseUnsafeInstallation(int32_t count);
@@ -81,7 +82,7 @@ class TfrmInstall : public FormHandlers {
   // The uninstall run and the removal batch.
   void RemoveLoggedPaths();
   void ReportLeftovers();
-  std::unique_ptr<File> CreateRemovalBatchFile(std::string& path);
+  std::unique_ptr<File> CreateRemovalBatchFile(const std::string& folder, std::string& path);
 
   // Block readers that fill the window.
   void LoadJpegBlock(int32_t size, ControlId target);

@@ -1,20 +1,25 @@
-// The uninstall run: Uninstall removes every path of the install log, last
-// first, prunes the folders that this empties, deletes the uninstall entry and
-// says whether anything the installation did not make is left; OK then hands
-// the uninstaller's own file and folder to a batch that outlives the program.
+// The uninstall run: Uninstall removes the paths of the install log that this
+// installation made, last first, prunes the folders that this empties,
+// deletes the uninstall entry and says whether anything the installation did
+// not make is left; OK then hands the uninstaller's own file and folder to a
+// batch that outlives the program.
 //
 // Removals that fail are not reported: the running uninstaller cannot delete
 // itself, and a path already gone is no error.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "install/ProductShortcuts.h"
 #include "install/TfrmInstall.h"
 #include "install/UninstallEntry.h"
 #include "package/Layout.h"
 #include "system/Errors.h"
+#include "system/Pacer.h"
 #include "uninstall/FolderPruning.h"
 #include "uninstall/RemovalBatch.h"
+#include "uninstall/RemovalScope.h"
 
 namespace varnel {
 
@@ -24,38 +29,58 @@ constexpr std::string_view kLeftovers =
     "Some files created after the original installation are still in the application folder.";
 constexpr std::string_view kBatchStem = "varnel-remove-";
 constexpr int kBatchNames = 1000;
+// Often enough for the window to repaint and answer while a long log is walked.
+constexpr std::chrono::milliseconds kPumpInterval{50};
 
 }  // namespace
 
+// OK is enabled again however the run ends: a run stopped by an error still
+// leaves the page a way out.
 void TfrmInstall::btnUninstallClick() {
   view_.ShowPage(ControlId::tabUninstalled);
   view_.SetText(ControlId::labUninstall2, "Uninstalling...");
   view_.SetEnabled(ControlId::btnUninstallExit, false);
   view_.SetGaugeProgress(ControlId::mtrUninstall, 0);
   view_.SetGaugeMax(ControlId::mtrUninstall, static_cast<int>(installLog.Count()));
-  RemoveLoggedPaths();
-  if (!appName.empty()) services_.DeleteMachineKey(UninstallKey(appName));
-  view_.SetText(ControlId::labUninstall2, "Uninstall Complete.");
-  ReportLeftovers();
+  try {
+    RemoveLoggedPaths();
+    if (!appName.empty()) services_.DeleteMachineKey(UninstallKey(appName));
+    view_.SetText(ControlId::labUninstall2, "Uninstall Complete.");
+    ReportLeftovers();
+  } catch (...) {
+    view_.SetEnabled(ControlId::btnUninstallExit, true);
+    throw;
+  }
   view_.SetEnabled(ControlId::btnUninstallExit, true);
 }
 
-// The walk, from the log's last line to its first. The uninstaller's own
-// line is the last one that names "uninstall.exe"; its file is still in use
-// and stays for the removal batch.
+// The walk, from the log's last line to its first. Only lines in the removal
+// scope are deleted and pruned for; the others still move the gauge. Pruning
+// reaches down to the uninstaller's folder, which stands for the
+// installation folder (its own file is still in use and stays for the
+// removal batch).
 void TfrmInstall::RemoveLoggedPaths() {
-  const std::size_t count = installLog.Count();
-  if (count == 0) return;
-  const std::size_t baseLength = services_.FolderPart(installLog.Line(0)).size();
+  const std::string folder = services_.FolderPart(uninstallerPath);
+  std::string installFolder = folder;
+  if (services_.EndsWithBackslash(installFolder)) installFolder.pop_back();
+  std::vector<std::string> shortcuts;
+  for (ProductShortcut& shortcut :
+       PlanShortcuts(controlList, {appName, desktopFolder, programsFolder, installFolder}))
+    shortcuts.push_back(std::move(shortcut.link));
+  const RemovalScope scope(folder, std::move(shortcuts));
   const PruningGuard guard({desktopFolder, programsFolder, programFilesDir});
+  Pacer pumping(kPumpInterval);
   int handled = 0;
-  for (std::size_t index = count; index-- > 0;) {
+  for (std::size_t index = installLog.Count(); index-- > 0;) {
     const std::string& line = installLog.Line(index);
-    if (uninstallerPath.empty() && line.find(kUninstallerName) != std::string::npos) uninstallerPath = line;
-    services_.RemoveFile(line);
-    for (const std::string& folder : PruningCandidates(services_.FolderPart(line), baseLength))
-      if (guard.MayRemove(folder)) services_.RemoveFolder(folder);
+    if (scope.Covers(line)) {
+      services_.RemoveFile(line);
+      ForEachPruningCandidate(services_.FolderPart(line), folder.size(), [&](std::string_view candidate) {
+        if (guard.MayRemove(candidate)) services_.RemoveFolder(candidate);
+      });
+    }
     view_.SetGaugeProgress(ControlId::mtrUninstall, ++handled);
+    if (pumping.Due()) services_.PumpMessages();
   }
 }
 
@@ -67,17 +92,20 @@ void TfrmInstall::ReportLeftovers() {
   if (entries.size() > 1) view_.SetText(ControlId::labTraces, std::string(kLeftovers));
 }
 
-// A batch that cannot be written is reported and nothing ends: another click
-// tries again.
+// The batch names the running program's own path, never a line of the log,
+// and is started through the command interpreter by its full path. A batch
+// that cannot be written is reported and nothing ends: another click tries
+// again. Paths a batch cannot carry safely get no batch at all.
 void TfrmInstall::btnUninstallExitClick() {
-  if (!uninstallerPath.empty()) {
-    std::string folder = services_.FolderPart(uninstallerPath);
-    if (services_.EndsWithBackslash(folder)) folder.pop_back();
+  std::string folder = services_.FolderPart(selfPath);
+  if (services_.EndsWithBackslash(folder)) folder.pop_back();
+  const std::string temporaryFolder = services_.TemporaryFolder();
+  if (!uninstallerPath.empty() && BatchCanCarry(selfPath) && BatchCanCarry(temporaryFolder)) {
     std::string batchPath;
-    std::unique_ptr<File> batch = CreateRemovalBatchFile(batchPath);
+    std::unique_ptr<File> batch = CreateRemovalBatchFile(temporaryFolder, batchPath);
     try {
       const std::string text = services_.CommandInterpreterText(
-          RemovalBatchText(services_.InterpreterPath(uninstallerPath), services_.InterpreterPath(folder),
+          RemovalBatchText(services_.InterpreterPath(selfPath), services_.InterpreterPath(folder),
                            services_.InterpreterPath(batchPath)));
       batch->Write(text.data(), text.size());
       batch.reset();
@@ -89,16 +117,16 @@ void TfrmInstall::btnUninstallExitClick() {
     }
     // The batch inherits the current folder; a process standing in the
     // installation folder would keep the folder from being removed.
-    services_.SetCurrentFolder(services_.TemporaryFolder());
-    services_.ShellRun(batchPath, "", show_command::Minimized);
+    services_.SetCurrentFolder(temporaryFolder);
+    services_.ShellRun(services_.SystemFolder() + "\\cmd.exe", InterpreterArguments(batchPath),
+                       show_command::Minimized);
   }
   view_.RequestQuit();
 }
 
 // In the user's own temporary folder, under a name nobody else made first: an
 // elevated program must not run a file that someone else could have put there.
-std::unique_ptr<File> TfrmInstall::CreateRemovalBatchFile(std::string& path) {
-  const std::string folder = services_.TemporaryFolder();
+std::unique_ptr<File> TfrmInstall::CreateRemovalBatchFile(const std::string& folder, std::string& path) {
   for (int number = 1;; ++number) {
     path = folder + std::string(kBatchStem) + std::to_string(number) + ".bat";
     if (number < kBatchNames && (services_.FileExists(path) || services_.FolderExists(path))) continue;

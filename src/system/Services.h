@@ -167,10 +167,16 @@ class Services {
   std::size_t FirstBackslash(std::string_view path) const;
 
   // --- File contents ---
-  // The running executable's full path.
+  // The running executable's full path, in its long form: the path the
+  // installation wrote into its log, even when the program was started
+  // through a short name.
   virtual std::string ExecutablePath() = 0;
   // The running user's own folder for temporary files, with a final "\".
   virtual std::string TemporaryFolder() = 0;
+  // The system's own folder (where the command interpreter lies), without a
+  // final "\": programs are started from there by full path, never looked
+  // up along a search path or through a file association.
+  virtual std::string SystemFolder() = 0;
   // Who else may use a file while it is open for reading.
   enum class ReadSharing { ReadersAndWriters, ReadersOnly };
   // An existing file for reading. Raises FileOpenError, also when the

@@ -8,8 +8,9 @@ namespace varnel {
 
 namespace {
 
-std::string_view WithoutFinalBackslash(std::string_view folder) {
-  if (!folder.empty() && folder.back() == '\\') folder.remove_suffix(1);
+// "C:\Desk\\" names C:\Desk as well: the platform drops every final "\".
+std::string_view WithoutFinalBackslashes(std::string_view folder) {
+  while (!folder.empty() && folder.back() == '\\') folder.remove_suffix(1);
   return folder;
 }
 
@@ -29,20 +30,13 @@ bool HoldsOrIs(std::string_view folder, std::string_view kept) {
 
 }  // namespace
 
-std::vector<std::string> PruningCandidates(std::string_view folderPart, std::size_t baseLength) {
-  std::vector<std::string> candidates{std::string(folderPart)};
-  for (std::size_t length = folderPart.size(); length > baseLength + 1; --length)
-    candidates.emplace_back(folderPart.substr(0, length - 1));
-  return candidates;
-}
-
 PruningGuard::PruningGuard(std::vector<std::string> keptFolders) {
   for (const std::string& folder : keptFolders)
-    if (!folder.empty()) kept_.emplace_back(WithoutFinalBackslash(folder));
+    if (!folder.empty()) kept_.emplace_back(WithoutFinalBackslashes(folder));
 }
 
 bool PruningGuard::MayRemove(std::string_view folder) const {
-  folder = WithoutFinalBackslash(folder);
+  folder = WithoutFinalBackslashes(folder);
   if (!BelowARoot(folder)) return false;
   return std::none_of(kept_.begin(), kept_.end(), [&](const std::string& kept) { return HoldsOrIs(folder, kept); });
 }

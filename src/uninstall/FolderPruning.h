@@ -14,9 +14,15 @@
 
 namespace varnel {
 
-// The folder part itself (always, however short), then each prefix one
-// character shorter, while it is longer than baseLength.
-std::vector<std::string> PruningCandidates(std::string_view folderPart, std::size_t baseLength);
+// Calls tryFolder with the folder part itself (always, however short), then
+// with each prefix one character shorter, while it is longer than
+// baseLength: one at a time, so a deep path costs no list of its prefixes.
+template <typename TryFolder>
+void ForEachPruningCandidate(std::string_view folderPart, std::size_t baseLength, TryFolder&& tryFolder) {
+  tryFolder(folderPart);
+  for (std::size_t length = folderPart.size(); length > baseLength + 1; --length)
+    tryFolder(folderPart.substr(0, length - 1));
+}
 
 // Folders pruning must never remove, whatever the log says: the shell's
 // folders (the desktop, the Start menu's programs) and every folder above

@@ -18,6 +18,16 @@ std::string Quoted(std::string_view path) {
 
 }  // namespace
 
+bool BatchCanCarry(std::string_view path) {
+  for (const char c : path)
+    if (c == '"' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+std::string InterpreterArguments(std::string_view batchPath) {
+  return "/d /s /c \"\"" + std::string(batchPath) + "\"\"";
+}
+
 std::string RemovalBatchText(std::string_view uninstallerPath, std::string_view uninstallerFolder,
                              std::string_view batchPath) {
   const std::string uninstaller = Quoted(uninstallerPath);

@@ -20,4 +20,15 @@ inline constexpr int kRemovalTries = 30;
 std::string RemovalBatchText(std::string_view uninstallerPath, std::string_view uninstallerFolder,
                              std::string_view batchPath);
 
+// Whether a path can go into a batch line, or onto the interpreter's command
+// line, as one quoted path: a double quote would end the quoting there and
+// let the rest run as commands, and a line break would start a new command.
+bool BatchCanCarry(std::string_view path);
+
+// The interpreter's arguments to run the batch and end: /d skips the
+// commands the registry may name to run at every start of the interpreter,
+// which anyone signed in can set for themselves; /s keeps the quotes around
+// the path whatever characters it holds.
+std::string InterpreterArguments(std::string_view batchPath);
+
 }  // namespace varnel

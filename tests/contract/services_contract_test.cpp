@@ -472,6 +472,15 @@ TEST_F(ServicesContract, TemporaryFolderExistsWithFinalBackslash) {
   EXPECT_TRUE(svc().RemoveFile(file));
 }
 
+// Catches: a system folder given with a final "\" or as no full path, so
+// the interpreter's path built on it names some other file.
+TEST_F(ServicesContract, SystemFolderIsAFullPathWithoutFinalBackslash) {
+  const std::string folder = svc().SystemFolder();
+  ASSERT_GT(folder.size(), 3u);
+  EXPECT_EQ(folder.substr(1, 2), ":\\") << folder;
+  EXPECT_FALSE(svc().EndsWithBackslash(folder)) << folder;
+}
+
 // Catches: plain ASCII altered on its way to the command interpreter (batch
 // syntax such as "%", quotes and "\" mangled, a NUL appended, a byte lost).
 TEST_F(ServicesContract, CommandInterpreterTextKeepsPlainAscii) {

@@ -243,6 +243,13 @@ forget_installation() {  # APP FOLDER (Windows path)
   return 0
 }
 
+# An installation of APP into FOLDER that the case starts without, and that
+# is removed again when the case ends.
+fresh_installation() {  # APP FOLDER (Windows path)
+  on_cleanup forget_installation "$1" "$2"
+  forget_installation "$1" "$2"
+}
+
 # Through the wizard to the Complete page, installing into the proposed folder.
 install_through_wizard() {  # FOLDER [INSTALLER]: as start_wizard
   start_wizard "$@" && to_folder_page && click btnGoInstall && act wait_visible tabInstalled

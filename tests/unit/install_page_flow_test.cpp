@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(EveryExitButton, ExitConfirmationTest, testing::ValuesI
 // Catches: the Uninstall page's Exit asking a question first.
 TEST(PageFlowTest, UninstallPageExitEndsWithoutAsking) {
   TestWizard wizard;
-  test::WriteFile(wizard.services.HostPath("C:\\Setup\\Sample Tool.ilg"), std::string());
-  wizard.Start(test::SampleInstaller(wizard.temp));
+  wizard.LayOwnLog("Sample Tool");
+  wizard.Start(test::SampleInstaller(wizard.temp), test::kUninstallerPath);
   ASSERT_EQ(wizard.view.ActivePage(), ControlId::tabUninstall);
   wizard.view.Click(ControlId::btnCancel);
   EXPECT_TRUE(wizard.view.dialogs.empty());

@@ -68,14 +68,13 @@ TEST(StartupTest, SystemFoldersComeFromMachineThenUserValues) {
 // but not loaded.
 TEST(StartupTest, LogBesideTheExecutableOpensTheUninstallPage) {
   TestWizard wizard;
-  test::WriteFile(wizard.services.HostPath("C:\\Setup\\Sample Tool.ilg"),
-                  std::string("C:\\Apps\\Sample Tool\\bin\\tool.exe\r\nC:\\Apps\\Sample Tool\\uninstall.exe\r\n"));
-  wizard.Start(test::SampleInstaller(wizard.temp));
+  wizard.LayOwnLog("Sample Tool", "C:\\Setup\\bin\\tool.exe\r\n");
+  wizard.Start(test::SampleInstaller(wizard.temp), test::kUninstallerPath);
 
   EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabUninstall);
   EXPECT_EQ(wizard.view.Text(ControlId::labUninstall), "Are you sure you want to uninstall Sample Tool ?");
   ASSERT_EQ(wizard.form.installLog.Count(), 2u);
-  EXPECT_EQ(wizard.form.installLog.Line(1), "C:\\Apps\\Sample Tool\\uninstall.exe");
+  EXPECT_EQ(wizard.form.installLog.Line(1), test::kUninstallerPath);
   EXPECT_EQ(std::count(wizard.view.pagesShown.begin(), wizard.view.pagesShown.end(), ControlId::tabIntro), 1)
       << "the Intro page is selected once, by the window's first step, and never shown after";
 }
@@ -265,8 +264,8 @@ TEST(StartupTest, WithoutPicturesTheAboutTextStartsTheData) {
 // than ".ilg" looked for.
 TEST(StartupTest, NoAppNameGivesEmptyTitleAndLooksForDotIlg) {
   TestWizard wizard;
-  test::WriteFile(wizard.services.HostPath("C:\\Setup\\.ilg"), std::string("C:\\x\r\n"));
-  wizard.Start(Assembled({{{"infoAbout", "1"}, {"infoInstall", "1"}}, "ab"}));
+  wizard.LayOwnLog("");
+  wizard.Start(Assembled({{{"infoAbout", "1"}, {"infoInstall", "1"}}, "ab"}), test::kUninstallerPath);
   EXPECT_EQ(wizard.view.Text(ControlId::labTitle), "");
   EXPECT_EQ(wizard.view.Text(ControlId::labWelcome),
             "Welcome.  This program will install .  It is recommended that you exit all other programs before "

@@ -117,8 +117,8 @@ TEST(ProposalTest, ProgramFilesFolderFromTheRegistryInADoubleByteCodePage) {
 TEST(ProposalTest, UninstallModeStillOpensTheBaseFolder) {
   TestWizard wizard;
   MakeFolders(wizard, {"C:\\Program Files"});
-  test::WriteFile(wizard.services.HostPath("C:\\Setup\\Folder Test.ilg"), std::string("C:\\x\r\n"));
-  wizard.Start(PackageWithTarget("\\Product"));
+  wizard.LayOwnLog("Folder Test");
+  wizard.Start(PackageWithTarget("\\Product"), test::kUninstallerPath);
   EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabUninstall);
   EXPECT_EQ(wizard.services.CurrentFolder(), "C:\\Program Files");
 }

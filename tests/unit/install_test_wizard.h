@@ -14,6 +14,8 @@
 namespace varnel::test {
 
 inline constexpr const char* kInstallerPath = "C:\\Setup\\setup.exe";
+// The same program as an installation's uninstaller.
+inline constexpr const char* kUninstallerPath = "C:\\Setup\\uninstall.exe";
 
 struct TestWizard {
   TempFolder temp;
@@ -28,6 +30,11 @@ struct TestWizard {
   void Start(const std::vector<uint8_t>& installer, const std::string& path = kInstallerPath) {
     Place(installer, path);
     view.Create(form);
+  }
+  // An install log for appName beside kUninstallerPath, its lines followed
+  // by the uninstaller's own, which makes that program its uninstaller.
+  void LayOwnLog(const std::string& appName, const std::string& lines = "") {
+    WriteFile(services.HostPath("C:\\Setup\\" + appName + ".ilg"), lines + kUninstallerPath + "\r\n");
   }
 };
 

@@ -254,6 +254,7 @@ struct ListingStub final : Services {
   std::unique_ptr<File> CreateNewFile(std::string_view) override { return nullptr; }
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view) override { return nullptr; }
   std::string TemporaryFolder() override { return {}; }
+  std::string SystemFolder() override { return {}; }
   std::string CommandInterpreterText(std::string_view text) override { return std::string(text); }
   std::string InterpreterPath(std::string_view path) override { return std::string(path); }
   LeadByteTest AnsiLeadBytes() const override { return SingleByteCodePage; }

@@ -9,10 +9,12 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 #include "PackageWriter.h"
 #include "install_test_wizard.h"
 #include "uninstall/FolderPruning.h"
+#include "uninstall/RemovalScope.h"
 
 namespace varnel {
 namespace {
@@ -32,8 +34,8 @@ const std::vector<std::string> kDeepFirstLineLog = {
     "D:\\Tool\\bin\\a.exe", "D:\\Tool\\doc\\img\\c.png", "D:\\Tool\\uninstall.exe", "D:\\Tool\\Tool.ilg"};
 
 // The headless window, looking at the world each time the uninstall gauge
-// moves: the walk pumps no messages, so this is where a test sees it line by
-// line.
+// moves: the walk pumps messages only now and then, so this is where a test
+// sees it line by line.
 class SteppedView : public HeadlessView {
  public:
   using HeadlessView::HeadlessView;
@@ -46,7 +48,7 @@ class SteppedView : public HeadlessView {
 };
 
 std::vector<uint8_t> Installer(const std::string& appName) {
-  ControlLines lines = {{"infoAbout", "1"}, {"infoInstall", "1"}};
+  ControlLines lines = {{"ExeShortCut", "Tool"}, {"infoAbout", "1"}, {"infoInstall", "1"}};
   if (!appName.empty()) lines.insert(lines.begin(), {"AppName", appName});
   return test::Assemble(test::FakeStub(), ControlBlockText(lines) + "ab");
 }
@@ -63,15 +65,19 @@ struct Uninstaller {
   void Lay(const std::vector<std::string>& files) {
     for (const std::string& file : files) test::WriteFile(services.HostPath(file), std::string("x"));
   }
-  void Start(const std::string& appName, const std::vector<std::string>& log,
-             const std::string& executable = test::kInstallerPath) {
+  // The program started as `executable` beside the log; the page it opens on.
+  ControlId Open(const std::string& appName, const std::vector<std::string>& log, const std::string& executable) {
     InstallLog lines;
     for (const std::string& line : log) lines.Append(line);
     test::WriteFile(services.HostPath(services.FolderPart(executable) + appName + ".ilg"), lines.ToText());
     test::WriteFile(services.HostPath(executable), Installer(appName));
     services.SetExecutable(executable);
     view.Create(form);
-    ASSERT_EQ(view.ActivePage(), ControlId::tabUninstall);
+    return view.ActivePage();
+  }
+  void Start(const std::string& appName, const std::vector<std::string>& log,
+             const std::string& executable = "D:\\Tool\\uninstall.exe") {
+    ASSERT_EQ(Open(appName, log, executable), ControlId::tabUninstall);
   }
   // Tool as installed: every logged file present, the uninstaller running from D:\Tool.
   void StartTool(const std::vector<std::string>& log) {
@@ -128,12 +134,12 @@ TEST(UninstallRunTest, InstallationIsRemovedLineByLineFromTheLast) {
     goneByLine.push_back(gone);
     before = now;
   };
-  int listingPumps = 0;
+  int walkPumps = 0, listingPumps = 0;
   run.services.SetPumpHook([&] {
-    ++listingPumps;
     EXPECT_FALSE(run.view.State(ControlId::btnUninstallExit).enabled);
-    EXPECT_EQ(run.view.Text(ControlId::labUninstall2), "Uninstall Complete.");
-    EXPECT_FALSE(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool"));
+    const bool walking = run.view.Text(ControlId::labUninstall2) == "Uninstalling...";
+    ++(walking ? walkPumps : listingPumps);
+    EXPECT_EQ(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool"), walking);
   });
 
   run.view.Click(ControlId::btnUninstall);
@@ -154,6 +160,7 @@ TEST(UninstallRunTest, InstallationIsRemovedLineByLineFromTheLast) {
   EXPECT_TRUE(run.services.FolderExists("C:\\Menu")) << "not longer than the base length, never tried";
   EXPECT_FALSE(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool"));
   EXPECT_TRUE(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Other"));
+  EXPECT_GT(walkPumps, 0) << "the window answers during the walk";
   EXPECT_GT(listingPumps, 0);
   EXPECT_EQ(run.view.Text(ControlId::labUninstall2), "Uninstall Complete.");
   EXPECT_TRUE(run.view.State(ControlId::btnUninstallExit).enabled);
@@ -178,16 +185,16 @@ const LeftoverCase kLeftoverCases[] = {
      {"D:\\Tool\\notes.txt"},
      {"D:\\Tool\\notes.txt", "D:\\Tool\\uninstall.exe"},
      kLeftovers},
-    // D:\Tool\doc\ is no longer than the base length D:\Tool\bin\: the
-    // emptied doc is never tried and counts as a leftover.
-    {"deep_first_line", &kDeepFirstLineLog, {}, {"D:\\Tool\\doc", "D:\\Tool\\uninstall.exe"}, kLeftovers},
+    // Pruning reaches down to the uninstaller's folder, whatever folder the
+    // first line lies in: the emptied doc goes too.
+    {"deep_first_line", &kDeepFirstLineLog, {}, {"D:\\Tool\\uninstall.exe"}, ""},
 };
 
 class UninstallLeftoverTest : public testing::TestWithParam<LeftoverCase> {};
 
 // Catches: the uninstaller itself counted as a leftover, a leftover not
-// reported, a user's file deleted, or pruning reaching below the first
-// logged line's folder.
+// reported, a user's file deleted, or pruning that stops short of the
+// installation folder when the first logged file lies deeper.
 TEST_P(UninstallLeftoverTest, ReportsWhatTheInstallationDidNotMake) {
   Uninstaller run;
   run.Lay(GetParam().userFiles);
@@ -200,61 +207,148 @@ TEST_P(UninstallLeftoverTest, ReportsWhatTheInstallationDidNotMake) {
 INSTANTIATE_TEST_SUITE_P(Cases, UninstallLeftoverTest, testing::ValuesIn(kLeftoverCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Which log line the removal batch will delete, and whether OK then writes one.
-struct UninstallerLineCase {
+// The log beside a started program, and whether that makes it the log's
+// uninstaller.
+struct ModeCase {
   const char* name;
+  const char* executable;
   std::vector<std::string> log;
-  const char* uninstallerPath;
+  const char* uninstallerPath;  // empty: the program stays an installer
 };
 
-const UninstallerLineCase kUninstallerLineCases[] = {
-    {"other_capitals_do_not_count", {"D:\\Tool\\a.txt", "D:\\Tool\\Uninstall.EXE"}, ""},
-    {"exact_name_beside_other_capitals",
-     {"D:\\Tool\\uninstall.exe", "D:\\Tool\\Uninstall.EXE", "D:\\Tool\\Tool.ilg"},
+const ModeCase kModeCases[] = {
+    {"own_log", "D:\\Tool\\uninstall.exe", {"D:\\Tool\\a.txt", "D:\\Tool\\uninstall.exe", "D:\\Tool\\Tool.ilg"},
      "D:\\Tool\\uninstall.exe"},
-    {"last_of_two_lines", {"D:\\Old\\uninstall.exe", "D:\\New\\uninstall.exe", "D:\\New\\Tool.ilg"},
-     "D:\\New\\uninstall.exe"},
-    {"folder_named_like_it",
+    {"other_capitals", "D:\\TOOL\\uninstall.exe", {"D:\\Tool\\a.txt", "D:\\tool\\Uninstall.EXE"},
+     "D:\\tool\\Uninstall.EXE"},
+    // A log dropped beside a downloaded installer, or a copy of another
+    // installation's log, names some other program as its uninstaller.
+    {"planted_beside_an_installer", "C:\\Downloads\\setup.exe",
+     {"C:\\victim\\important.txt", "C:\\Downloads\\uninstall.exe", "C:\\Downloads\\Tool.ilg"}, ""},
+    {"copied_from_another_folder", "E:\\Copy\\uninstall.exe", {"D:\\Tool\\a.txt", "D:\\Tool\\uninstall.exe"}, ""},
+    {"last_line_decides", "D:\\Tool\\uninstall.exe",
+     {"D:\\Tool\\uninstall.exe", "D:\\Other\\uninstall.exe", "D:\\Tool\\Tool.ilg"}, ""},
+    {"name_within_a_longer_name", "D:\\Tool\\uninstall.exe", {"D:\\Tool\\uninstall.exe.bak"}, ""},
+    {"folder_named_like_it", "D:\\uninstall.exe files\\uninstall.exe",
      {"D:\\uninstall.exe files\\uninstall.exe", "D:\\uninstall.exe files\\Tool.ilg"},
-     "D:\\uninstall.exe files\\Tool.ilg"},
-    {"empty_log", {}, ""},
+     "D:\\uninstall.exe files\\uninstall.exe"},
+    {"no_uninstaller_line", "D:\\Tool\\uninstall.exe", {"D:\\Tool\\a.txt"}, ""},
+    {"empty_log", "D:\\Tool\\uninstall.exe", {}, ""},
 };
 
-class UninstallerLineTest : public testing::TestWithParam<UninstallerLineCase> {};
+class UninstallModeTest : public testing::TestWithParam<ModeCase> {};
 
-// Catches: the first matching line taken instead of the last, a match that
-// ignores letter case, or OK writing and starting a batch with nothing for it
-// to remove (or not ending the program then).
-TEST_P(UninstallerLineTest, LastLineNamingTheUninstallerIsTaken) {
+// Catches: a planted or copied log turning an installer, or an uninstaller
+// of another folder, into a tool that deletes what the log lists; the first
+// uninstaller line taken instead of the last; a match on a part of a name or
+// one that heeds letter case; and a log of no use left loaded.
+TEST_P(UninstallModeTest, OnlyTheLogsOwnUninstallerUninstalls) {
   Uninstaller run;
-  run.Start("Tool", GetParam().log);
-  run.view.Click(ControlId::btnUninstall);
+  run.services.AddDrive('E');
+  run.Lay(GetParam().log);
+  const ControlId page = run.Open("Tool", GetParam().log, GetParam().executable);
+  const bool uninstalls = *GetParam().uninstallerPath != '\0';
+  EXPECT_EQ(page, uninstalls ? ControlId::tabUninstall : ControlId::tabIntro);
   EXPECT_EQ(run.form.uninstallerPath, GetParam().uninstallerPath);
-  run.view.Click(ControlId::btnUninstallExit);
-  EXPECT_TRUE(run.view.quitRequested);
-  const bool batch = !std::string(GetParam().uninstallerPath).empty();
-  EXPECT_EQ(run.services.Launches().size(), batch ? 1u : 0u);
-  EXPECT_EQ(run.services.FileExists("C:\\Temp\\varnel-remove-1.bat"), batch);
+  EXPECT_EQ(run.form.installLog.Count(), uninstalls ? GetParam().log.size() : 0u);
+  for (const std::string& line : GetParam().log) EXPECT_TRUE(run.services.FileExists(line)) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UninstallerLineTest, testing::ValuesIn(kUninstallerLineCases),
+INSTANTIATE_TEST_SUITE_P(Cases, UninstallModeTest, testing::ValuesIn(kModeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Catches: an empty log that stops the run before the registry step, or an
-// empty product name that deletes the whole list of installed programs.
+// What the walk may delete: one table of lines for an uninstaller in
+// D:\Tool whose product has the shortcuts C:\Desk\Tool.lnk and
+// C:\Menu\Tool\Tool.lnk.
+TEST(RemovalScopeTest, OnlyPathsBelowTheFolderAndTheProductsOwnShortcuts) {
+  const RemovalScope scope("D:\\Tool\\", {"C:\\Desk\\Tool.lnk", "C:\\Menu\\Tool\\Tool.lnk"});
+  const std::pair<std::string, bool> cases[] = {
+      {"D:\\Tool\\a.txt", true},
+      {"d:\\TOOL\\doc\\b.txt", true},  // the file system ignores letter case
+      {"D:\\Tool\\uninstall.exe", true},
+      {"D:\\Tool\\.hidden\\x", true},  // a name that starts with a dot is a name
+      {"C:\\menu\\tool\\TOOL.LNK", true},
+      {"C:\\Desk\\Tool.lnk", true},
+      {"C:\\victim\\important.txt", false},
+      {"D:\\Tool", false},                      // the folder itself
+      {"D:\\Tool\\", false},
+      {"D:\\Tools\\a.txt", false},            // a sibling whose name starts alike
+      {"D:\\Tool\\..\\Windows\\x.dll", false},  // climbing out
+      {"D:\\Tool\\doc\\..\\a.txt", false},      // a step up that stays inside is refused all the same
+      {"D:\\Tool\\.\\a.txt", false},
+      {"D:\\Tool\\.. \\x", false},              // read as ".." once the blank is dropped
+      {"D:\\Tool\\a.txt:stream", false},
+      {"D:\\Tool\\C:\\x", false},
+      {"D:\\Tool\\doc/../../x", false},
+      {"\\\\?\\D:\\Tool\\a.txt", false},
+      {"\\\\server\\share\\a.txt", false},
+      {"a.txt", false},
+      {"C:\\Desk\\Other.lnk", false},
+      {"C:\\Menu\\Tool\\Tool.lnk.bak", false},
+      {"", false},
+      {"D:\\Tool\\" + std::string(kLongestPath, 'a'), false},
+  };
+  for (const auto& [line, covered] : cases) EXPECT_EQ(scope.Covers(line), covered) << line.substr(0, 60);
+}
+
+// Catches: a scope built on an uninstaller folder that is no plain drive
+// path (a share, a device path, a relative one) letting lines through.
+TEST(RemovalScopeTest, FolderThatIsNoPlainDrivePathCoversOnlyTheShortcuts) {
+  for (const char* folder : {"\\\\server\\share\\", "\\\\?\\D:\\Tool\\", "Tool\\", "C:", "", "D:\\a\\..\\"}) {
+    const RemovalScope scope(folder, {"C:\\Desk\\Tool.lnk"});
+    EXPECT_FALSE(scope.Covers(std::string(folder) + "a.txt")) << folder;
+    EXPECT_TRUE(scope.Covers("C:\\Desk\\Tool.lnk")) << folder;
+  }
+}
+
+// Catches: a log edited inside a real installation steering the walk to
+// files outside it, or its skipped lines keeping the folder from going.
+TEST(UninstallRunTest, TamperedLinesStayAndTheInstallationStillGoes) {
+  Uninstaller run;
+  const std::vector<std::string> outside = {"C:\\victim\\important.txt", "D:\\Other\\x.txt",
+                                            "C:\\Menu\\Other.lnk"};
+  run.Lay(outside);
+  std::vector<std::string> log = kToolLog;
+  log.insert(log.begin() + 2, {"C:\\victim\\important.txt", "D:\\Tool\\..\\Other\\x.txt",
+                               "D:\\Tool\\doc\\..\\..\\Other\\x.txt", "C:\\Menu\\Other.lnk"});
+  run.StartTool(log);
+  run.view.Click(ControlId::btnUninstall);
+
+  for (const std::string& kept : outside) EXPECT_TRUE(run.services.FileExists(kept)) << kept;
+  EXPECT_EQ(run.Tree("D:\\Tool"), std::vector<std::string>{"D:\\Tool\\uninstall.exe"});
+  EXPECT_FALSE(run.Exists("C:\\Menu\\Tool"));
+  EXPECT_EQ(run.view.State(ControlId::mtrUninstall).gaugeProgress, static_cast<int>(log.size()));
+  EXPECT_EQ(run.view.Text(ControlId::labTraces), "");
+}
+
+// Catches: a walk stopped by an error leaving OK disabled, so that the
+// page has no way out.
+TEST(UninstallRunTest, OkIsEnabledEvenWhenTheWalkFails) {
+  Uninstaller run;
+  run.StartTool(kToolLog);
+  run.view.onUninstallStep = [](int progress) {
+    if (progress == 2) throw std::runtime_error("Disk gone");
+  };
+  run.view.Click(ControlId::btnUninstall);
+  EXPECT_EQ(run.view.generalErrors, std::vector<std::string>{"Disk gone."});
+  EXPECT_TRUE(run.view.State(ControlId::btnUninstallExit).enabled);
+}
+
+// Catches: an empty product name that deletes the whole list of installed
+// programs, or a product's entry that stays.
 TEST(UninstallRunTest, UninstallEntryGoesOnlyWithAProductName) {
   for (const std::string appName : {"Tool", ""}) {
     SCOPED_TRACE("AppName \"" + appName + "\"");
     Uninstaller run;
     run.services.SetString(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool\\Sub", "V", "1");
     run.services.SetString(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Other", "V", "1");
-    run.Start(appName, {});
+    run.Start(appName, {"D:\\Tool\\uninstall.exe", "D:\\Tool\\" + appName + ".ilg"});
     run.view.Click(ControlId::btnUninstall);
     EXPECT_EQ(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool"),
               appName.empty());
     EXPECT_TRUE(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Other"));
-    EXPECT_EQ(run.view.State(ControlId::mtrUninstall).gaugeMax, 0);
-    EXPECT_EQ(run.view.State(ControlId::mtrUninstall).gaugeProgress, 0);
+    EXPECT_EQ(run.view.State(ControlId::mtrUninstall).gaugeMax, 2);
+    EXPECT_EQ(run.view.State(ControlId::mtrUninstall).gaugeProgress, 2);
     EXPECT_EQ(run.view.Text(ControlId::labUninstall2), "Uninstall Complete.");
     EXPECT_EQ(run.view.Text(ControlId::labTraces), "");
     EXPECT_TRUE(run.view.State(ControlId::btnUninstallExit).enabled);
@@ -270,33 +364,35 @@ TEST(UninstallRunTest, ShellFoldersStayWhenEmptiedButTheProductsMenuFolderGoes) 
   run.services.SetString(RegistryRoot::Machine, kShellFolders, "Common Desktop", "c:\\desk\\");
   run.services.SetString(RegistryRoot::Machine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
                          "C:\\Apps");
-  // The first line lies near the root, so pruning reaches down to C:\Men, C:\Des and C:\App.
-  const std::vector<std::string> log = {"C:\\T\\a.txt", "C:\\Apps\\Tool\\b.txt", "C:\\Desk\\Tool.lnk",
-                                        "C:\\Menu\\Tool\\Tool.lnk"};
+  // Installed near the root, so pruning reaches down to C:\Men, C:\Des and
+  // C:\App; the shortcut lines are what the installation wrote.
+  const std::vector<std::string> log = {"C:\\T\\a.txt", "C:\\T\\uninstall.exe", "c:\\desk\\\\Tool.lnk",
+                                        "C:\\MENU\\Tool\\Tool.lnk"};
   run.Lay(log);
-  run.Start("Tool", log);
+  run.Start("Tool", log, "C:\\T\\uninstall.exe");
   run.view.Click(ControlId::btnUninstall);
 
-  for (const char* kept : {"C:\\Menu", "C:\\Desk", "C:\\Apps"}) EXPECT_TRUE(run.Exists(kept)) << kept;
-  for (const char* gone : {"C:\\Menu\\Tool", "C:\\Apps\\Tool", "C:\\T"}) EXPECT_FALSE(run.Exists(gone)) << gone;
+  for (const char* kept : {"C:\\Menu", "C:\\Desk"}) EXPECT_TRUE(run.Exists(kept)) << kept;
+  for (const char* gone : {"C:\\Menu\\Tool", "C:\\Desk\\Tool.lnk", "C:\\T\\a.txt"})
+    EXPECT_FALSE(run.Exists(gone)) << gone;
   EXPECT_EQ(run.Tree("C:\\Menu"), std::vector<std::string>{});
   EXPECT_EQ(run.Tree("C:\\Desk"), std::vector<std::string>{});
 }
 
-// Catches: a first line without a folder (base length 0) letting pruning try
-// "C:" and "C", which name the current folder and a folder inside it.
-TEST(UninstallRunTest, RelativeNamesAreNeverPruned) {
+// Catches: relative lines deleted, or pruned for, in whatever the current
+// folder is.
+TEST(UninstallRunTest, RelativeNamesAreNeverTouched) {
   Uninstaller run;
-  const std::vector<std::string> log = {"readme.txt", "C:\\Data\\Tool\\b.txt"};
-  run.Lay({"C:\\Data\\Tool\\b.txt"});
-  run.Start("Tool", log);
-  ASSERT_TRUE(run.services.CreateFolder("C:\\Work"));
-  ASSERT_TRUE(run.services.CreateFolder("C:\\Work\\C"));
+  const std::vector<std::string> log = {"readme.txt", "C\\x.txt", "C:\\Data\\Tool\\b.txt",
+                                        "C:\\Data\\Tool\\uninstall.exe", "C:\\Data\\Tool\\Tool.ilg"};
+  run.Lay({"C:\\Data\\Tool\\b.txt", "C:\\Work\\readme.txt", "C:\\Work\\C\\x.txt"});
+  run.Start("Tool", log, "C:\\Data\\Tool\\uninstall.exe");
   ASSERT_TRUE(run.services.SetCurrentFolder("C:\\Work"));
   run.view.Click(ControlId::btnUninstall);
 
-  EXPECT_TRUE(run.Exists("C:\\Work\\C"));
-  EXPECT_FALSE(run.Exists("C:\\Data")) << "the emptied folders of a logged file still go";
+  EXPECT_TRUE(run.Exists("C:\\Work\\readme.txt"));
+  EXPECT_TRUE(run.Exists("C:\\Work\\C\\x.txt"));
+  EXPECT_EQ(run.Tree("C:\\Data\\Tool"), std::vector<std::string>{"C:\\Data\\Tool\\uninstall.exe"});
 }
 
 // The folder part and the lower bound of each line's pruning, with the tries in order.
@@ -330,7 +426,10 @@ class PruningCandidatesTest : public testing::TestWithParam<CandidateCase> {};
 // Catches: pruning by folder levels instead of characters, an off-by-one at
 // the base length, or a first try skipped for a short folder part.
 TEST_P(PruningCandidatesTest, EveryPrefixLongerThanTheBase) {
-  EXPECT_EQ(PruningCandidates(GetParam().folderPart, GetParam().baseLength), GetParam().tried);
+  std::vector<std::string> tried;
+  ForEachPruningCandidate(GetParam().folderPart, GetParam().baseLength,
+                          [&](std::string_view folder) { tried.emplace_back(folder); });
+  EXPECT_EQ(tried, GetParam().tried);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PruningCandidatesTest, testing::ValuesIn(kCandidateCases));
@@ -345,6 +444,7 @@ TEST(PruningGuardTest, KeepsShellFoldersTheirAncestorsRootsAndRelativeNames) {
   const std::pair<const char*, bool> cases[] = {
       {"C:\\Users\\Public\\Desktop", false},
       {"c:\\users\\public\\desktop\\", false},
+      {"C:\\Users\\Public\\Desktop\\\\", false},  // doubled: a desktop folder given with a final "\"
       {"C:\\Users\\Public", false},
       {"C:\\Users\\", false},
       {"C:\\ProgramData\\Start Menu\\Programs", false},
@@ -417,7 +517,6 @@ struct BatchCase {
 const BatchCase kBatchCases[] = {
     {"plain", "D:\\Tool\\uninstall.exe", false, "\"D:\\Tool\\uninstall.exe\"", "\"D:\\Tool\""},
     {"percent_doubled", "D:\\100%\\uninstall.exe", false, "\"D:\\100%%\\uninstall.exe\"", "\"D:\\100%%\""},
-    {"drive_without_folder", "C:uninstall.exe", false, "\"C:uninstall.exe\"", "\"C:\""},
     {"console_code_page", "D:\\Caf\xE9\\uninstall.exe", true, "\"D:\\Caf\x82\\uninstall.exe\"", "\"D:\\Caf\x82\""},
     {"short_names", "D:\\Acme\x99 Tool\\uninstall.exe", false, "\"D:\\ACMETO~1\\UNINST~1.EXE\"", "\"D:\\ACMETO~1\"",
      "D:\\ACMETO~1\\UNINST~1.EXE", "D:\\ACMETO~1"},
@@ -444,7 +543,7 @@ TEST_P(RemovalBatchTest, WrittenToTheTemporaryFolderStartedAndTheProgramEnds) {
     run.services.SetShortName(line, GetParam().shortUninstaller);
     run.services.SetShortName(line.substr(0, line.rfind('\\')), GetParam().shortFolder);
   }
-  run.Start("Tool", {GetParam().uninstallerLine});
+  run.Start("Tool", {GetParam().uninstallerLine}, GetParam().uninstallerLine);
   run.view.Click(ControlId::btnUninstall);
   run.view.Click(ControlId::btnUninstallExit);
 
@@ -455,8 +554,8 @@ TEST_P(RemovalBatchTest, WrittenToTheTemporaryFolderStartedAndTheProgramEnds) {
   EXPECT_EQ(run.services.ReadWholeFile(batch), expected);
   ASSERT_EQ(run.services.Launches().size(), 1u);
   const SandboxServices::LaunchRecord& launch = run.services.Launches()[0];
-  EXPECT_EQ(launch.file, batch);
-  EXPECT_EQ(launch.parameters, "");
+  EXPECT_EQ(launch.file, "C:\\Windows\\system32\\cmd.exe");
+  EXPECT_EQ(launch.parameters, "/d /s /c \"\"" + batch + "\"\"");
   EXPECT_EQ(launch.showCommand, 2);
   EXPECT_EQ(launch.currentFolder, "C:\\Temp");
   EXPECT_TRUE(run.view.quitRequested);
@@ -479,7 +578,7 @@ TEST(RemovalBatchNameTest, NamesAlreadyTakenAreSkipped) {
   EXPECT_EQ(run.services.ReadWholeFile("C:\\Temp\\varnel-remove-1.bat"), "x");
   EXPECT_TRUE(run.services.FileExists("C:\\Temp\\varnel-remove-3.bat"));
   ASSERT_EQ(run.services.Launches().size(), 1u);
-  EXPECT_EQ(run.services.Launches()[0].file, "C:\\Temp\\varnel-remove-3.bat");
+  EXPECT_EQ(run.services.Launches()[0].parameters, "/d /s /c \"\"C:\\Temp\\varnel-remove-3.bat\"\"");
 }
 
 // Catches: a batch that cannot be written passed over in silence, started
@@ -487,7 +586,8 @@ TEST(RemovalBatchNameTest, NamesAlreadyTakenAreSkipped) {
 // behind with no word; and a second OK that does not try again.
 TEST(RemovalBatchNameTest, UnwritableTemporaryFolderIsReportedAndOkTriesAgain) {
   Uninstaller run;
-  run.Lay({"C:\\Blocked"});  // a file where the temporary folder should be
+  // A file where the temporary folder should be, and the interpreter to start.
+  run.Lay({"C:\\Blocked", "C:\\Windows\\system32\\cmd.exe"});
   run.services.SetTemporaryFolder("C:\\Blocked\\");
   run.Start("Tool", {"D:\\Tool\\uninstall.exe"});
   run.view.Click(ControlId::btnUninstall);
@@ -504,8 +604,28 @@ TEST(RemovalBatchNameTest, UnwritableTemporaryFolderIsReportedAndOkTriesAgain) {
   run.view.Click(ControlId::btnUninstallExit);
   EXPECT_TRUE(run.view.quitRequested);
   ASSERT_EQ(run.services.Launches().size(), 1u);
-  EXPECT_EQ(run.services.Launches()[0].file, "C:\\Blocked\\varnel-remove-1.bat");
+  EXPECT_EQ(run.services.Launches()[0].parameters, "/d /s /c \"\"C:\\Blocked\\varnel-remove-1.bat\"\"");
   EXPECT_TRUE(run.services.Launches()[0].started);
+}
+
+// Catches: a path with a double quote or a line break written into the
+// batch or onto the interpreter's command line, where the rest of it would
+// run as commands.
+TEST(RemovalBatchNameTest, PathsABatchCannotCarryGetNoBatch) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"D:\\x\" & echo pwned & \"\\uninstall.exe", "C:\\Temp\\"},
+      {"D:\\Tool\\uninstall.exe", "C:\\Te\rmp\\"},
+  };
+  for (const auto& [uninstaller, temporary] : cases) {
+    Uninstaller run;
+    run.services.SetTemporaryFolder(temporary);
+    run.Start("Tool", {uninstaller}, uninstaller);
+    run.view.Click(ControlId::btnUninstall);
+    run.view.Click(ControlId::btnUninstallExit);
+    EXPECT_TRUE(run.services.Launches().empty()) << uninstaller;
+    EXPECT_TRUE(run.Tree(temporary).empty()) << temporary;
+    EXPECT_TRUE(run.view.quitRequested);
+  }
 }
 
 // Catches: a batch cut off by a full disk left behind in the temporary

@@ -135,6 +135,7 @@ class SandboxServices final : public Services {
   std::unique_ptr<File> CreateNewFile(std::string_view path) override;
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
+  std::string SystemFolder() override { return "C:\\Windows\\system32"; }
   std::string CommandInterpreterText(std::string_view ansiText) override;
   std::string InterpreterPath(std::string_view path) override;
 

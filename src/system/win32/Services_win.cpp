@@ -27,16 +27,25 @@ HKEY RootKey(RegistryRoot root) {
 
 bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
-// The path as GetFullPathNameA expands it; the path itself when it cannot.
-std::string FullPath(const std::string& path) {
-  const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+// The path as `expand(path, buffer, size)` rewrites it, a call that gives the
+// size it needs when the buffer is too small; the path itself when it fails.
+template <typename Expand>
+std::string ExpandedPath(const std::string& path, Expand expand) {
+  const DWORD needed = expand(path.c_str(), nullptr, 0);
   if (needed == 0) return path;
-  std::string full(needed, '\0');
-  const DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+  std::string expanded(needed, '\0');
+  const DWORD length = expand(path.c_str(), expanded.data(), needed);
   if (length == 0 || length >= needed) return path;
-  full.resize(length);
-  return full;
+  expanded.resize(length);
+  return expanded;
 }
+
+std::string FullPath(const std::string& path) {
+  return ExpandedPath(path, [](const char* in, char* out, DWORD size) { return GetFullPathNameA(in, size, out, nullptr); });
+}
+
+// Every short (8.3) name in the path spelled out.
+std::string LongPath(const std::string& path) { return ExpandedPath(path, GetLongPathNameA); }
 
 std::wstring AnsiToWide(std::string_view text) {
   if (text.empty()) return {};
@@ -343,7 +352,7 @@ std::string Win32Services::ExecutablePath() {
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
-      return path;
+      return LongPath(path);
     }
     path.resize(path.size() * 2);
   }
@@ -385,6 +394,13 @@ std::unique_ptr<File> Win32Services::CreateNewFile(std::string_view path) { retu
 
 std::unique_ptr<File> Win32Services::CreateFileIfAbsent(std::string_view path) {
   return CreateWritable(path, CREATE_NEW);
+}
+
+std::string Win32Services::SystemFolder() {
+  char folder[MAX_PATH + 1];
+  const UINT length = GetSystemDirectoryA(folder, sizeof(folder));
+  if (length == 0 || length >= sizeof(folder)) return {};
+  return std::string(folder, length);
 }
 
 std::string Win32Services::TemporaryFolder() {

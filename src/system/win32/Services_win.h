@@ -38,6 +38,7 @@ class Win32Services final : public Services {
   std::unique_ptr<File> CreateNewFile(std::string_view path) override;
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
+  std::string SystemFolder() override;
   std::string CommandInterpreterText(std::string_view ansiText) override;
   std::string InterpreterPath(std::string_view path) override;
 

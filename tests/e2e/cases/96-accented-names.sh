@@ -17,8 +17,7 @@ need "the UTF-8 manifest packs" test -f "$accented"
 
 folder='C:\Program Files\Café Tool'
 here=$(host_path "$folder")
-on_cleanup forget_installation "Café Tool" "$folder"
-forget_installation "Café Tool" "$folder"
+fresh_installation "Café Tool" "$folder"
 ansi() { printf '%s' "$1" | iconv -f UTF-8 -t CP1252; }  # TEXT: as the wizard holds it
 
 act start_wizard accents "$accented"
