@@ -68,16 +68,14 @@ void TfrmInstall::RemoveLoggedPaths() {
        PlanShortcuts(controlList, {appName, desktopFolder, programsFolder, installFolder}))
     shortcuts.push_back(std::move(shortcut.link));
   const RemovalScope scope(folder, std::move(shortcuts));
-  const PruningGuard guard({desktopFolder, programsFolder, programFilesDir});
+  FolderPruner pruner(services_, PruningGuard({desktopFolder, programsFolder, programFilesDir}));
   Pacer pumping(kPumpInterval);
   int handled = 0;
   for (std::size_t index = installLog.Count(); index-- > 0;) {
     const std::string& line = installLog.Line(index);
     if (scope.Covers(line)) {
       services_.RemoveFile(line);
-      ForEachPruningCandidate(services_.FolderPart(line), folder.size(), [&](std::string_view candidate) {
-        if (guard.MayRemove(candidate)) services_.RemoveFolder(candidate);
-      });
+      pruner.Prune(services_.FolderPart(line), folder.size());
     }
     view_.SetGaugeProgress(ControlId::mtrUninstall, ++handled);
     if (pumping.Due()) services_.PumpMessages();

@@ -138,8 +138,11 @@ class Services {
   // Raises UnableToCreateDirectory for an empty path.
   bool ForceFolders(std::string_view path);
   virtual bool RemoveFile(std::string_view path) = 0;
-  // One empty folder.
-  virtual bool RemoveFolder(std::string_view path) = 0;
+  // One empty folder. Absent when nothing of that name is there (nor, then,
+  // the folders along its path); Kept when something is but stays: a folder
+  // that is not empty or is in use, one the user may not remove, a file.
+  enum class FolderRemoval { Removed, Kept, Absent };
+  virtual FolderRemoval RemoveFolder(std::string_view path) = 0;
 
   // The names of the folder's sub-folders, hidden ones included, in the
   // platform's order; no "." or "..". The folder is used as passed, without a

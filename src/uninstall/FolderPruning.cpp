@@ -41,4 +41,13 @@ bool PruningGuard::MayRemove(std::string_view folder) const {
   return std::none_of(kept_.begin(), kept_.end(), [&](const std::string& kept) { return HoldsOrIs(folder, kept); });
 }
 
+void FolderPruner::Prune(std::string_view folderPart, std::size_t baseLength) {
+  ForEachPruningCandidate(folderPart, baseLength, [&](std::string_view candidate) {
+    if (!guard_.MayRemove(candidate)) return;
+    std::string folder(WithoutFinalBackslashes(candidate));
+    if (folder.empty() || absent_.count(folder)) return;
+    if (services_.RemoveFolder(candidate) != Services::FolderRemoval::Kept) absent_.insert(std::move(folder));
+  });
+}
+
 }  // namespace varnel

@@ -3,14 +3,17 @@
 // Folders are not in the install log; they go when deleting their last file
 // left them empty. The rule works on characters, not on folder levels: the
 // folder part of the deleted path and every shorter prefix of it, down to one
-// character more than the folder part of the log's first line, which stands
-// for the installation folder. Only empty folders are ever removed, so a
-// prefix that ends inside a name as a rule names nothing.
+// character more than the uninstaller's folder, which stands for the
+// installation folder. Only empty folders are ever removed, so a prefix that
+// ends inside a name as a rule names nothing.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "system/Services.h"
 
 namespace varnel {
 
@@ -36,6 +39,21 @@ class PruningGuard {
 
  private:
   std::vector<std::string> kept_;
+};
+
+// Tries the candidates of one deleted path after another. A walk only ever
+// removes, so a folder it found missing, or removed itself, stays missing for
+// the rest of the walk: it is not asked for again. Of a log of thousands of
+// files in a few folders, that leaves the folders that are really there.
+class FolderPruner {
+ public:
+  FolderPruner(Services& services, PruningGuard guard) : services_(services), guard_(std::move(guard)) {}
+  void Prune(std::string_view folderPart, std::size_t baseLength);
+
+ private:
+  Services& services_;
+  PruningGuard guard_;
+  std::unordered_set<std::string> absent_;  // without final "\": "X\" and "X" name one folder
 };
 
 }  // namespace varnel

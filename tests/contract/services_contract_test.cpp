@@ -335,16 +335,22 @@ TEST_F(ServicesContract, RemoveFileRemovesFilesOnly) {
   EXPECT_FALSE(svc().RemoveFile(In("file.txt")));
 }
 
+// Catches: a folder that is there reported absent (the uninstall would
+// never try it again once emptied), or a missing one reported kept.
 TEST_F(ServicesContract, RemoveFolderRemovesEmptyFoldersOnly) {
+  using Removal = Services::FolderRemoval;
   ASSERT_TRUE(svc().CreateFolder(In("sub")));
   MakeFile("sub\\inner.txt");
   MakeFile("file.txt");
-  EXPECT_FALSE(svc().RemoveFolder(In("sub")));
-  EXPECT_FALSE(svc().RemoveFolder(In("file.txt")));
+  EXPECT_EQ(svc().RemoveFolder(In("sub")), Removal::Kept);
+  EXPECT_EQ(svc().RemoveFolder(In("sub\\")), Removal::Kept);
+  EXPECT_EQ(svc().RemoveFolder(In("file.txt")), Removal::Kept);
+  EXPECT_EQ(svc().RemoveFolder(In("su")), Removal::Absent);
+  EXPECT_EQ(svc().RemoveFolder(In("missing\\deeper")), Removal::Absent);
   ASSERT_TRUE(svc().RemoveFile(In("sub\\inner.txt")));
-  EXPECT_TRUE(svc().RemoveFolder(In("sub")));
+  EXPECT_EQ(svc().RemoveFolder(In("sub")), Removal::Removed);
   EXPECT_FALSE(svc().FolderExists(In("sub")));
-  EXPECT_FALSE(svc().RemoveFolder(In("sub")));
+  EXPECT_EQ(svc().RemoveFolder(In("sub")), Removal::Absent);
 }
 
 // --- Files: content lost or kept, sharing wrong, failure messages without path or reason ---

@@ -56,7 +56,7 @@ TEST_F(SandboxTest, PathsOffAnyDriveFailQuietly) {
   EXPECT_FALSE(sandbox_.FileExists("\\\\server\\share\\f.txt"));
   EXPECT_FALSE(sandbox_.CreateFolder("Q:\\x"));
   EXPECT_THROW(sandbox_.CreateNewFile("Q:\\x"), FileCreateError);
-  EXPECT_FALSE(sandbox_.RemoveFolder("C:\\"));
+  EXPECT_EQ(sandbox_.RemoveFolder("C:\\"), Services::FolderRemoval::Kept);
 }
 
 TEST_F(SandboxTest, DotsAndDoubledSeparatorsResolve) {
@@ -244,7 +244,7 @@ struct ListingStub final : Services {
   bool FileExists(std::string_view) override { return false; }
   bool CreateFolder(std::string_view) override { return false; }
   bool RemoveFile(std::string_view) override { return false; }
-  bool RemoveFolder(std::string_view) override { return false; }
+  FolderRemoval RemoveFolder(std::string_view) override { return FolderRemoval::Kept; }
   std::vector<char> DriveLetters() override { return {}; }
   std::string CurrentFolder() override { return {}; }
   bool SetCurrentFolder(std::string_view) override { return false; }

@@ -119,7 +119,7 @@ void RemoveWhenReleased(Services& services, const std::string& folder, const std
       services.RemoveFile(folder + "\\" + name);
       services.RemoveFolder(folder + "\\" + name);
     }
-    if (services.RemoveFolder(folder)) break;
+    if (services.RemoveFolder(folder) == Services::FolderRemoval::Removed) break;
     Sleep(50);
   }
 }

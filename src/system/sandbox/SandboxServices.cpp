@@ -443,10 +443,14 @@ bool SandboxServices::RemoveFile(std::string_view path) {
   return ::unlink(host->c_str()) == 0;
 }
 
-bool SandboxServices::RemoveFolder(std::string_view path) {
+Services::FolderRemoval SandboxServices::RemoveFolder(std::string_view path) {
   const std::optional<WindowsPath> parsed = Parse(path);
-  if (!parsed || parsed->names.empty()) return false;
-  return ::rmdir(Host(*parsed).c_str()) == 0;
+  if (!parsed) return FolderRemoval::Absent;
+  if (parsed->names.empty()) return FolderRemoval::Kept;  // a root
+  const fs::path host = Host(*parsed);
+  if (::rmdir(host.c_str()) == 0) return FolderRemoval::Removed;
+  std::error_code error;
+  return fs::exists(host, error) ? FolderRemoval::Kept : FolderRemoval::Absent;
 }
 
 std::vector<char> SandboxServices::DriveLetters() { return {drives_.begin(), drives_.end()}; }

@@ -125,7 +125,7 @@ class SandboxServices final : public Services {
   bool FileExists(std::string_view path) override;
   bool CreateFolder(std::string_view path) override;
   bool RemoveFile(std::string_view path) override;
-  bool RemoveFolder(std::string_view path) override;
+  FolderRemoval RemoveFolder(std::string_view path) override;
   std::vector<char> DriveLetters() override;
   std::string CurrentFolder() override;
   bool SetCurrentFolder(std::string_view path) override;

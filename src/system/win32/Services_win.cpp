@@ -305,8 +305,11 @@ bool Win32Services::CreateFolder(std::string_view path) {
 
 bool Win32Services::RemoveFile(std::string_view path) { return DeleteFileA(std::string(path).c_str()) != FALSE; }
 
-bool Win32Services::RemoveFolder(std::string_view path) {
-  return RemoveDirectoryA(std::string(path).c_str()) != FALSE;
+Services::FolderRemoval Win32Services::RemoveFolder(std::string_view path) {
+  if (RemoveDirectoryA(std::string(path).c_str())) return FolderRemoval::Removed;
+  const DWORD error = GetLastError();
+  const bool absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
+  return absent ? FolderRemoval::Absent : FolderRemoval::Kept;
 }
 
 std::vector<char> Win32Services::DriveLetters() {

@@ -28,7 +28,7 @@ class Win32Services final : public Services {
   bool FileExists(std::string_view path) override;
   bool CreateFolder(std::string_view path) override;
   bool RemoveFile(std::string_view path) override;
-  bool RemoveFolder(std::string_view path) override;
+  FolderRemoval RemoveFolder(std::string_view path) override;
   std::vector<char> DriveLetters() override;
   std::string CurrentFolder() override;
   bool SetCurrentFolder(std::string_view path) override;
