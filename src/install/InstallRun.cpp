@@ -11,6 +11,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "install/ExitCodes.h"
 #include "install/FileBlockWriters.h"
 #include "install/ProductShortcuts.h"
 #include "install/TfrmInstall.h"
@@ -49,6 +50,7 @@ void TfrmInstall::btnGoInstallClick() {
   gaugeMax_ = total;
   view_.SetGaugeMax(ControlId::mtrProgress, total);
   view_.ShowPage(ControlId::tabInstalling);
+  changing_ = true;
 
   if (!InstallProductFiles(count)) return;
   WriteUninstaller();
@@ -96,6 +98,7 @@ bool TfrmInstall::InstallProductFiles(int32_t count) {
     productBytes_ += size;
     if (!services_.FileExists(target)) {
       view_.ShowDialog({DialogKind::Error, std::string(kFileNotInstalled), {DialogButton::Abort}});
+      exitCode = exit_code::RunFailed;
       view_.RequestQuit();
       return false;
     }

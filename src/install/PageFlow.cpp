@@ -3,6 +3,7 @@
 
 #include "install/TfrmInstall.h"
 
+#include "install/ExitCodes.h"
 #include "install/GeneralError.h"
 
 namespace varnel {
@@ -12,15 +13,24 @@ void TfrmInstall::btnShowLicenseClick() { view_.ShowPage(ControlId::tabLicense);
 void TfrmInstall::btnAcceptClick() { view_.ShowPage(ControlId::tabFolder); }
 
 // Also raised during the installation run, nested in its message pumping: a
-// Yes only asks the program to end, so the run still finishes first.
+// Yes only asks the program to end, so the run still finishes first, and
+// the program ends as the run did.
 void TfrmInstall::btnExitClick() {
   const MessageDialog question{DialogKind::Confirmation, "Exit Installer ?", {DialogButton::Yes, DialogButton::No}};
-  if (view_.ShowDialog(question) == DialogButton::Yes) view_.RequestQuit();
+  if (view_.ShowDialog(question) != DialogButton::Yes) return;
+  if (!changing_) exitCode = exit_code::EndedByUser;
+  view_.RequestQuit();
 }
 
-void TfrmInstall::btnCancelClick() { view_.RequestQuit(); }
+void TfrmInstall::btnCancelClick() {
+  exitCode = exit_code::EndedByUser;
+  view_.RequestQuit();
+}
 
+// Once a run has begun to change the machine, an error that stops it is the
+// run's failure, whatever the user does next.
 void TfrmInstall::ReportUnhandled(std::exception_ptr error) noexcept {
+  if (changing_) exitCode = exit_code::RunFailed;
   try {
     view_.ShowGeneralError(GeneralErrorText(ErrorMessage(error)));
   } catch (...) {

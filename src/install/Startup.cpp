@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "install/ExitCodes.h"
 #include "install/GeneralError.h"
 #include "install/SelfFileSource.h"
 #include "package/AsciiCase.h"
@@ -63,6 +64,7 @@ void TfrmInstall::FormCreate() {
     ReadPackageHeader();
   } catch (...) {
     view_.ShowDialog({DialogKind::Error, DamagedPackageMessage(std::current_exception()), {DialogButton::Abort}});
+    exitCode = exit_code::DamagedPackage;
     view_.RequestQuit();
     return;
   }

@@ -52,6 +52,9 @@ class TfrmInstall : public FormHandlers {
   int64_t dataStart = 0;
   int64_t uninstallerSize = 0;  // where the file blocks begin
   std::string uninstallerPath;
+  // What the program ends with (exit_code::...): set where the user ends it,
+  // where start-up finds the package damaged and where a run fails.
+  int exitCode = 0;
 
  protected:
   void ReportUnhandled(std::exception_ptr error) noexcept override;
@@ -93,6 +96,7 @@ class TfrmInstall : public FormHandlers {
   int64_t gaugeDone_ = 0;     // the installation gauge's value before the file being written
   int64_t gaugeMax_ = 0;
   int64_t productBytes_ = 0;  // the product's bytes written by the run
+  bool changing_ = false;     // a run has begun to write or remove
 };
 
 }  // namespace varnel

@@ -42,6 +42,7 @@ void TfrmInstall::btnUninstallClick() {
   view_.SetEnabled(ControlId::btnUninstallExit, false);
   view_.SetGaugeProgress(ControlId::mtrUninstall, 0);
   view_.SetGaugeMax(ControlId::mtrUninstall, static_cast<int>(installLog.Count()));
+  changing_ = true;
   try {
     RemoveLoggedPaths();
     if (!appName.empty()) services_.DeleteMachineKey(UninstallKey(appName));

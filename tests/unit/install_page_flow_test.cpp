@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "install/ExitCodes.h"
 #include "install_test_wizard.h"
 
 namespace varnel {
@@ -63,6 +64,7 @@ TEST_P(ExitConfirmationTest, YesEndsTheProgram) {
   wizard.view.answers = {DialogButton::Yes};
   wizard.view.Click(GetParam().exitButton);
   EXPECT_TRUE(wizard.view.quitRequested);
+  EXPECT_EQ(wizard.form.exitCode, exit_code::EndedByUser);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExitButton, ExitConfirmationTest, testing::ValuesIn(kExitButtons));
@@ -76,6 +78,7 @@ TEST(PageFlowTest, UninstallPageExitEndsWithoutAsking) {
   wizard.view.Click(ControlId::btnCancel);
   EXPECT_TRUE(wizard.view.dialogs.empty());
   EXPECT_TRUE(wizard.view.quitRequested);
+  EXPECT_EQ(wizard.form.exitCode, exit_code::EndedByUser);
 }
 
 // Catches: a page flow that leads somewhere the real window would not let

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "install/ExitCodes.h"
 #include "PackageWriter.h"
 #include "install/FileBlockWriters.h"
 #include "install_test_wizard.h"
@@ -172,6 +173,7 @@ TEST_F(InstallRunTest, SampleWritesItsFilesUninstallerAndLog) {
   EXPECT_TRUE(wizard.view.generalErrors.empty());
   EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
   EXPECT_FALSE(wizard.view.quitRequested);
+  EXPECT_EQ(wizard.form.exitCode, exit_code::Done);
 
   const std::string menu = Path(kPrograms, "Sample Tool");
   const std::vector<std::string> logLines = {
@@ -464,6 +466,10 @@ TEST_P(InstallWriteFailureTest, StopsTheRunAndKeepsWhatWasWritten) {
   ExpectStoppedInTheFiles(GetParam().message, kInstallDir, "Sample Tool");
   EXPECT_TRUE(Read(Path(kInstallDir, "bin\\tool.exe")) == SampleFiles(wizard).at("bin\\tool.exe"));
   EXPECT_TRUE(Exists(Path(kInstallDir, "empty.dat")));
+  // Ended by the user after the failure, the program still reports it.
+  wizard.view.answers = {DialogButton::Yes};
+  wizard.view.Click(ControlId::btnExit4);
+  EXPECT_EQ(wizard.form.exitCode, exit_code::RunFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(InstallFailures, InstallWriteFailureTest, testing::ValuesIn(kWriteFailures),
@@ -493,6 +499,7 @@ TEST_F(InstallRunTest, FileGoneAfterWritingAbortsAndEnds) {
   EXPECT_EQ(box.text, "Could not install file - aborting installation");
   EXPECT_EQ(box.buttons, std::vector<DialogButton>{DialogButton::Abort});
   EXPECT_TRUE(wizard.view.quitRequested);
+  EXPECT_EQ(wizard.form.exitCode, exit_code::RunFailed);
   EXPECT_TRUE(wizard.view.generalErrors.empty());
   EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalling);
   EXPECT_TRUE(Read(Path(kHandMadeDir, "a.txt")) == BytesOf("first"));
@@ -550,6 +557,7 @@ TEST_F(InstallRunTest, ExitConfirmedDuringTheRunFinishesItFirst) {
   ASSERT_EQ(wizard.view.dialogs.size(), 1u);
   EXPECT_EQ(wizard.view.dialogs[0].dialog.text, "Exit Installer ?");
   EXPECT_TRUE(Exists(Path(kInstallDir, "readme.txt")));
+  EXPECT_EQ(wizard.form.exitCode, exit_code::Done) << "the run completed";
   EXPECT_TRUE(Exists(Path(kInstallDir, "uninstall.exe")));
   EXPECT_TRUE(Exists(Path(kInstallDir, "Sample Tool.ilg")));
   EXPECT_TRUE(wizard.services.KeyExists(RegistryRoot::Machine, kSampleKey));

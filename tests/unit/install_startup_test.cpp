@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "install/ExitCodes.h"
 #include "PackageWriter.h"
 #include "install/TfrmInstall.h"
 #include "install_test_wizard.h"
@@ -153,6 +154,7 @@ TEST_P(DamagedStartupTest, ShowsItsMessageAndEnds) {
   EXPECT_TRUE(view.State(ControlId::richAbout).richText.empty());
   EXPECT_TRUE(view.generalErrors.empty());
   EXPECT_EQ(wizard.form.uninstallerSize, 0);
+  EXPECT_EQ(wizard.form.exitCode, exit_code::DamagedPackage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStartupTest, testing::ValuesIn(kDamageCases),

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "PackageWriter.h"
+#include "install/ExitCodes.h"
 #include "install_test_wizard.h"
 #include "uninstall/FolderPruning.h"
 #include "uninstall/RemovalScope.h"
@@ -332,6 +333,7 @@ TEST(UninstallRunTest, OkIsEnabledEvenWhenTheWalkFails) {
   run.view.Click(ControlId::btnUninstall);
   EXPECT_EQ(run.view.generalErrors, std::vector<std::string>{"Disk gone."});
   EXPECT_TRUE(run.view.State(ControlId::btnUninstallExit).enabled);
+  EXPECT_EQ(run.form.exitCode, exit_code::RunFailed);
 }
 
 // Catches: an empty product name that deletes the whole list of installed
