@@ -157,6 +157,22 @@ class Parser {
 
   int LineOf(const std::string& key) { return Find(key)->number; }
 
+  // "2", "2.1" up to "2.1.0.7": what Windows' list of programs shows and
+  // splits into its major and minor numbers.
+  std::string Version() {
+    const std::string value = Raw("Version", false);
+    int parts = 0;
+    for (std::string_view rest = value; !value.empty(); ++parts) {
+      const std::size_t dot = rest.find('.');
+      const std::string_view part = rest.substr(0, dot);
+      if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string_view::npos || parts == 4)
+        Fail(LineOf("Version"), "Version must be 1 to 4 numbers of at most 9 digits separated by dots, such as 2.1.0");
+      if (dot == std::string_view::npos) break;
+      rest.remove_prefix(dot + 1);
+    }
+    return value;
+  }
+
  private:
   std::string name_;
   fs::path baseDir_;
@@ -196,6 +212,9 @@ Manifest ParseManifest(std::string_view text, std::string_view name, const fs::p
   m.licence = parser.HostPath("Licence", true, false);
   m.product = parser.HostPath("Product", true, true);
   m.productLine = parser.LineOf("Product");
+  m.version = parser.Version();
+  m.publisher = parser.Text("Publisher", false);
+  m.url = parser.Text("URL", false);
   parser.RejectUnknownKeys();
   return m;
 }

@@ -14,6 +14,9 @@
 //   Licence=licence.txt
 //   Product=product
 //   CodePage=1250            (optional; 1252 when absent)
+//   Version=2.1.0            (optional; digits and dots, 1 to 4 parts)
+//   Publisher=Example Ltd    (optional)
+//   URL=https://example.com  (optional)
 //
 // The manifest is UTF-8 text (a byte-order mark is skipped). Its texts are
 // packed in the code page it names, which stays with the builder: the
@@ -55,6 +58,8 @@ struct Manifest {
   std::filesystem::path product;
   int productLine = 0;  // for messages about the product's files
   CodePage codePage;    // of the texts above, the product's paths and plain-text files
+  // What the uninstall entry tells of the product; empty when not given.
+  std::string version, publisher, url;
 };
 
 // name is how messages refer to the manifest; baseDir resolves relative paths.

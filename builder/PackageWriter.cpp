@@ -142,6 +142,10 @@ void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& file
       lines.emplace_back(NumberedKey(keys::ShortcutName, i + 1), manifest.shortcuts[i].name);
       lines.emplace_back(NumberedKey(keys::ShortcutPath, i + 1), manifest.shortcuts[i].path);
     }
+    // Only when given: a manifest without them packs the bytes it always did.
+    for (const auto& [key, value] : {std::pair{keys::Version, &manifest.version},
+                                     std::pair{keys::Publisher, &manifest.publisher}, std::pair{keys::URL, &manifest.url}})
+      if (!value->empty()) lines.emplace_back(key, *value);
     for (const LeadingData& data : leading)
       if (!data.plain.empty()) lines.emplace_back(data.block.sizeKey, std::to_string(data.plain.size()));
     lines.emplace_back(keys::Filecount, std::to_string(files.size()));

@@ -103,6 +103,8 @@ CommandLine ParseCommandLine(std::string_view arguments) {
       line.help = true;
     else if (StartsWithIgnoringCase(name, "DIR="))
       takeFolder(name.substr(4), argument);
+    else if (StartsWithIgnoringCase(name, "D="))  // quoted whole by whoever built the line
+      takeFolder(name.substr(2), argument);
     else if (StartsWithIgnoringCase(name, "LOG=") && name.size() > 4)
       line.logFile = std::string(name.substr(4));
     else if (line.unknown.empty())

@@ -31,6 +31,24 @@ constexpr std::string_view kFolderExistsQuestion =
     "Are you sure you want to install the software here?";
 constexpr std::string_view kFileNotInstalled = "Could not install file - aborting installation";
 
+// "yyyymmdd", as the list of programs reads it.
+std::string InstallDate(const Services::LocalTime& today) {
+  return std::to_string(today.year * 10000 + today.month * 100 + today.day);
+}
+
+// The numbers of "2.10.0.7"; none when the text is not such a version (the
+// builder checks it, but a package may have been made by other means).
+std::vector<uint32_t> VersionNumbers(std::string_view version) {
+  std::vector<uint32_t> numbers;
+  for (std::string_view rest = version;;) {
+    const std::string_view part = rest.substr(0, rest.find('.'));
+    if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string_view::npos) return {};
+    numbers.push_back(static_cast<uint32_t>(std::stoul(std::string(part))));
+    if (part.size() == rest.size()) return numbers;
+    rest.remove_prefix(part.size() + 1);
+  }
+}
+
 }  // namespace
 
 void TfrmInstall::btnGoInstallClick() {
@@ -146,10 +164,32 @@ void TfrmInstall::RegisterUninstallEntry() {
     services_.WriteMachineDword(key, "EstimatedSize", static_cast<uint32_t>(std::min<int64_t>(kib, UINT32_MAX)));
     services_.WriteMachineDword(key, "NoModify", 1);
     services_.WriteMachineDword(key, "NoRepair", 1);
+    services_.WriteMachineString(key, "QuietUninstallString",
+                                 "\"" + installDir + "\\" + std::string(kUninstallerName) + "\" /S");
+    services_.WriteMachineString(key, "InstallDate", InstallDate(services_.Now()));
+    RegisterProductDescription(key);
   } catch (const std::exception&) {
     // No right to write below the machine root: the product is installed all
     // the same, only without its entry in the list of programs.
   }
+}
+
+// What the vendor said of the product, where it said it. The version's
+// first two numbers are what the list of programs sorts and compares by.
+void TfrmInstall::RegisterProductDescription(const std::string& key) {
+  const std::string version = controlList.Value(keys::Version);
+  if (!version.empty()) {
+    services_.WriteMachineString(key, "DisplayVersion", version);
+    const std::vector<uint32_t> numbers = VersionNumbers(version);
+    if (!numbers.empty()) {
+      services_.WriteMachineDword(key, "VersionMajor", numbers[0]);
+      services_.WriteMachineDword(key, "VersionMinor", numbers.size() > 1 ? numbers[1] : 0);
+    }
+  }
+  const std::string publisher = controlList.Value(keys::Publisher);
+  if (!publisher.empty()) services_.WriteMachineString(key, "Publisher", publisher);
+  const std::string url = controlList.Value(keys::URL);
+  if (!url.empty()) services_.WriteMachineString(key, "URLInfoAbout", url);
 }
 
 // The gauge holds its value between 0 and its maximum.

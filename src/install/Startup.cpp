@@ -68,6 +68,7 @@ void TfrmInstall::FormCreate() {
     view_.RequestQuit();
     return;
   }
+  if (!ClaimProduct()) return;
   payloadImage.Seek(dataStart);
   for (const LeadingBlock& block : kLeadingBlocks)
     if (block.kind == BlockKind::Image) LoadPicture(block);
@@ -80,6 +81,20 @@ void TfrmInstall::FormCreate() {
   for (const LeadingBlock& block : kLeadingBlocks)
     if (block.kind == BlockKind::Text) LoadText(block);
   ChooseMode();
+}
+
+// Two runs of one product at a time would write, or remove, the same files
+// and entry under each other's hands.
+bool TfrmInstall::ClaimProduct() {
+  const std::string product = controlList.Value(keys::AppName);
+  if (services_.ClaimProduct(product)) return true;
+  view_.ShowDialog({DialogKind::Error,
+                    "Another installer or uninstaller of " + product +
+                        " is running. Wait until it has finished, then try again.",
+                    {DialogButton::OK}});
+  exitCode = exit_code::AnotherRunning;
+  view_.RequestQuit();
+  return false;
 }
 
 void TfrmInstall::PrepareWindow() {
@@ -157,14 +172,12 @@ void TfrmInstall::LoadText(const LeadingBlock& block) {
   LoadRichTextBlock(ToInt32(controlList.Value(block.sizeKey)), ShownIn(block)->control);
 }
 
-// The install log beside the executable is what makes this copy the
-// uninstaller; its absence leaves the wizard in install mode. The bytes read
-// so far are what an uninstaller copy keeps: they are recorded first, so an
-// installation started after a log that could not be read still writes a
-// whole uninstaller.
-// A log beside the program makes it an uninstaller only when the log names
-// this very program as its uninstaller: a log put beside a downloaded
-// installer, or a copy of someone else's, leaves it an installer.
+// The install log beside the executable makes this copy the uninstaller,
+// but only when the log names this very program as its uninstaller: a log put
+// beside a downloaded installer, or a copy of someone else's, leaves it an
+// installer, as no log does. The bytes read so far are what an uninstaller
+// copy keeps: they are recorded first, so an installation started after a
+// log that could not be read still writes a whole uninstaller.
 void TfrmInstall::ChooseMode() {
   uninstallerSize = payloadImage.Position();
   const std::string logPath = services_.FolderPart(selfPath) + appName + std::string(kInstallLogExtension);

@@ -67,6 +67,7 @@ class TfrmInstall : public FormHandlers {
   void OpenImage();
   void ContinueWithoutImage(const std::exception& failure);
   void ReadPackageHeader();
+  bool ClaimProduct();
   void LoadPicture(const LeadingBlock& block);
   void ShowProductName();
   void ProposeTargetFolder();
@@ -80,6 +81,7 @@ class TfrmInstall : public FormHandlers {
   void WriteUninstaller();
   void CreateShortcuts();
   void RegisterUninstallEntry();
+  void RegisterProductDescription(const std::string& key);
   void ShowInstallProgress(int64_t done);
 
   // The uninstall run and the removal batch.

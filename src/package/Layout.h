@@ -50,6 +50,10 @@ inline constexpr std::string_view ExeShortCut = "ExeShortCut";
 inline constexpr std::string_view ShortcutName = "ShortcutName";  // followed by 1, 2, ...
 inline constexpr std::string_view ShortcutPath = "ShortcutPath";  // followed by 1, 2, ...
 inline constexpr std::string_view FileEntry = "f";                // followed by 1, 2, ...
+// For the uninstall entry only; optional.
+inline constexpr std::string_view Version = "Version";
+inline constexpr std::string_view Publisher = "Publisher";
+inline constexpr std::string_view URL = "URL";
 }  // namespace keys
 
 // A numbered key: the stem followed by the number in decimal, "f3" or

@@ -1,6 +1,7 @@
-// The program entry: prepares the process, creates the one wizard window
-// (whose creation runs start-up) and runs the message loop until the program
-// is asked to end. It reads no command line.
+// The program entry: prepares the process, reads the command line, and
+// either creates the one wizard window (whose creation runs start-up) and
+// runs the message loop until the program is asked to end, or drives the
+// same handlers silently. Either way it ends with the handlers' exit code.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -9,34 +10,70 @@
 #include <cstdlib>
 #include <exception>
 
+#include <string>
+
+#include "install/CommandLine.h"
+#include "install/ExitCodes.h"
+#include "install/SilentRun.h"
 #include "install/TfrmInstall.h"
+#include "system/DiagnosticLog.h"
 #include "system/win32/Services_win.h"
+#include "ui/LoggingView.h"
 #include "ui/win32/MessageBoxes_win.h"
 #include "ui/win32/WizardWindow_win.h"
 
 namespace {
 
-int RunMessageLoop() {
+void RunMessageLoop() {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-  return static_cast<int>(message.wParam);
 }
 
-// One services object serves the handlers and the window's folder list
-// alike. The wizard owns the boxes of whatever the services launch, from
-// start-up on.
-int RunWizard() {
-  varnel::Win32Services services;
+// The wizard owns the boxes of whatever the services launch, from start-up
+// on. The handlers see the window through the log.
+int RunWizard(varnel::Win32Services& services, varnel::DiagnosticLog& log) {
   varnel::win32::WizardWindow window(services);
-  varnel::TfrmInstall frmInstall(services, window);
-  if (!window.Create()) return 1;
+  varnel::LoggingView view(window, log);
+  varnel::TfrmInstall frmInstall(services, view);
+  if (!window.Create()) return varnel::exit_code::RunFailed;
   services.SetOwnerWindow(window.Handle());
   window.Start(frmInstall);
   window.Show();
-  return RunMessageLoop();
+  RunMessageLoop();
+  return frmInstall.exitCode;
+}
+
+int RunWithoutWindow(varnel::Win32Services& services, varnel::DiagnosticLog& log,
+                     const varnel::CommandLine& line) {
+  varnel::SilentView silent(services);
+  varnel::LoggingView view(silent, log);
+  varnel::TfrmInstall frmInstall(services, view);
+  if (line.folder) log.Write("Folder given: " + *line.folder);
+  return varnel::RunSilently(frmInstall, silent, line.folder);
+}
+
+// One services object serves the handlers and the window's folder list
+// alike.
+int Run(const varnel::CommandLine& line, const std::string& commandLine) {
+  varnel::Win32Services services;
+  varnel::DiagnosticLog log(services, line.logFile);
+  log.Write("Command line: " + commandLine);
+  int exitCode = varnel::exit_code::Done;
+  if (!line.unknown.empty()) {
+    const std::string text = "The switch \"" + line.unknown + "\" is not understood.\r\n\r\n" + varnel::kCommandLineHelp;
+    log.Write("Not understood: " + line.unknown);
+    if (!line.silent) MessageBoxA(nullptr, text.c_str(), varnel::win32::kApplicationTitle, MB_OK | MB_ICONERROR);
+    exitCode = varnel::exit_code::BadCommandLine;
+  } else if (line.help) {
+    MessageBoxA(nullptr, varnel::kCommandLineHelp, varnel::win32::kApplicationTitle, MB_OK | MB_ICONINFORMATION);
+  } else {
+    exitCode = line.silent ? RunWithoutWindow(services, log, line) : RunWizard(services, log);
+  }
+  log.Write("Exit code: " + std::to_string(exitCode));
+  return exitCode;
 }
 
 }  // namespace
@@ -56,11 +93,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitialize(nullptr);  // the shell's link objects need an apartment
-  int exitCode = 1;
+  const std::string commandLine = GetCommandLineA();
+  const varnel::CommandLine line = varnel::ParseCommandLine(varnel::ArgumentsAfterProgram(commandLine));
+  int exitCode = varnel::exit_code::RunFailed;
   try {
-    exitCode = RunWizard();
+    exitCode = Run(line, commandLine);
   } catch (const std::exception& error) {
-    varnel::win32::ShowErrorBox(nullptr, error.what());
+    if (!line.silent) varnel::win32::ShowErrorBox(nullptr, error.what());
   }
   CoUninitialize();
   return exitCode;

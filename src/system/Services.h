@@ -209,6 +209,19 @@ class Services {
   // itself when the volume keeps no short names.
   virtual std::string InterpreterPath(std::string_view path) = 0;
 
+  // --- The process among others ---
+  // Claims the product for this process until it ends: false when another
+  // installer or uninstaller of the same product holds it already. A claim
+  // the platform cannot make is granted: it must not stop an installation.
+  virtual bool ClaimProduct(std::string_view appName) = 0;
+  struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+  };
+  // The wall clock, in the machine's time zone.
+  virtual LocalTime Now() = 0;
+  // ANSI text in UTF-8, for files read on other machines than this one.
+  virtual std::string Utf8Text(std::string_view ansiText) = 0;
+
   // --- Types of the platform steps the implementations supply ---
   enum class KeyAccess { Full, ReadOnly };
   struct FolderEntry {

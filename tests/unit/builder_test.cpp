@@ -42,6 +42,11 @@ TEST(Manifest, ReportsMistakesWithTheirLine) {
       {base + "ShortcutName1=Docs\n", "m.txt:7: shortcut 1 needs both ShortcutName1 and ShortcutPath1"},
       {base + "Colour=blue\n", "m.txt:7: unknown key Colour"},
       {"TargetFolder=C:\\T\n", "m.txt: missing AppName="},
+      {base + "Version=2.x\n", "m.txt:7: Version must be 1 to 4 numbers"},
+      {base + "Version=1..2\n", "m.txt:7: Version must be 1 to 4 numbers"},
+      {base + "Version=1.2.3.4.5\n", "m.txt:7: Version must be 1 to 4 numbers"},
+      {base + "Version=2.\n", "m.txt:7: Version must be 1 to 4 numbers"},
+      {base + "Version=1234567890\n", "m.txt:7: Version must be 1 to 4 numbers"},
   };
   for (const Case& c : cases) {
     try {
@@ -52,6 +57,11 @@ TEST(Manifest, ReportsMistakesWithTheirLine) {
     }
   }
   EXPECT_NO_THROW(ParseManifest(base, "m.txt", folder.path()));
+  const Manifest described =
+      ParseManifest(base + "Version=2.10.0.7\nPublisher=Acme Ltd\nURL=https://example.com/tool\n", "m.txt", folder.path());
+  EXPECT_EQ(described.version, "2.10.0.7");
+  EXPECT_EQ(described.publisher, "Acme Ltd");
+  EXPECT_EQ(described.url, "https://example.com/tool");
 }
 
 // Catches: a manifest written on one system failing on the other, or "/"

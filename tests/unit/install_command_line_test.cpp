@@ -27,6 +27,7 @@ const CommandLineCase kCases[] = {
     // /D= is the rest of the line: what follows is part of the folder.
     {"/D=C:\\A /S", false, false, "C:\\A \\S", "", ""},
     {"/s /dir=\"C:\\Program Files\\X\"", true, false, "C:\\Program Files\\X", "", ""},
+    {"\"/D=C:\\Program Files\\X\" /S", true, false, "C:\\Program Files\\X", "", ""},
     {"/DIR=C:\\X\\", false, false, "C:\\X", "", ""},
     {"/DIR=D:/Apps/X", false, false, "D:\\Apps\\X", "", ""},
     {"/DIR=\\\\server\\share\\X", false, false, "\\\\server\\share\\X", "", ""},

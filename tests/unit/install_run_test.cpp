@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -251,6 +252,9 @@ TEST_F(InstallRunTest, SampleRegistersItsUninstallEntry) {
       {"EstimatedSize", registry_type::Dword, RegistryDword(static_cast<uint32_t>((installedBytes + 1023) / 1024))},
       {"NoModify", registry_type::Dword, RegistryDword(1)},
       {"NoRepair", registry_type::Dword, RegistryDword(1)},
+      {"QuietUninstallString", registry_type::String,
+       RegistryText("\"C:\\Apps\\Sample Tool\\uninstall.exe\" /S")},
+      {"InstallDate", registry_type::String, RegistryText("20261213")},
   };
   for (const Expected& want : values) {
     const auto value = wizard.services.Value(RegistryRoot::Machine, kSampleKey, want.name);
@@ -259,7 +263,44 @@ TEST_F(InstallRunTest, SampleRegistersItsUninstallEntry) {
     EXPECT_EQ(value->data, want.data) << want.name;
   }
   EXPECT_FALSE(wizard.services.Value(RegistryRoot::User, kSampleKey, "DisplayName")) << "the machine root only";
+  for (const char* absent : {"DisplayVersion", "VersionMajor", "Publisher", "URLInfoAbout"})
+    EXPECT_FALSE(wizard.services.Value(RegistryRoot::Machine, kSampleKey, absent)) << absent << " was not given";
 }
+
+// A version as the package gives it, and the numbers the entry gets.
+struct VersionCase {
+  const char* version;
+  std::optional<uint32_t> major, minor;
+};
+
+class InstallDescriptionTest : public InstallRunTest, public testing::WithParamInterface<VersionCase> {};
+
+// Catches: the vendor's version, publisher or address left out of the
+// entry, a version's numbers read wrong, or a version that is no number
+// written as one.
+TEST_P(InstallDescriptionTest, GoesIntoTheEntry) {
+  const VersionCase& c = GetParam();
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("a")}},
+                                   {{"Version", c.version}, {"Publisher", "Acme Ltd"}, {"URL", "https://example.com"}}),
+                 kHandMadeDir);
+  Install();
+  const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Hand Made";
+  auto value = [&](const char* name) { return wizard.services.Value(RegistryRoot::Machine, key, name); };
+  ASSERT_TRUE(value("DisplayVersion"));
+  EXPECT_EQ(value("DisplayVersion")->data, RegistryText(c.version));
+  EXPECT_EQ(value("Publisher")->data, RegistryText("Acme Ltd"));
+  EXPECT_EQ(value("URLInfoAbout")->data, RegistryText("https://example.com"));
+  EXPECT_EQ(value("VersionMajor").has_value(), c.major.has_value());
+  if (c.major) {
+    EXPECT_EQ(value("VersionMajor")->data, RegistryDword(*c.major));
+    EXPECT_EQ(value("VersionMinor")->data, RegistryDword(*c.minor));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, InstallDescriptionTest,
+                         testing::Values(VersionCase{"2.10.0.7", 2, 10}, VersionCase{"3", 3, 0},
+                                         VersionCase{"beta", std::nullopt, std::nullopt},
+                                         VersionCase{"1..2", std::nullopt, std::nullopt}));
 
 // Catches: a gauge that counts a file before it is written, loses a file's
 // size, or ends short of its maximum once the uninstaller is copied.

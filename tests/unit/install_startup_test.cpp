@@ -164,6 +164,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedStartupTest, testing::ValuesIn(kDamageCas
                            return name;
                          });
 
+// Catches: a second installer of the same product running on beside the
+// first, or one of another product stopped by it.
+TEST(StartupTest, SecondRunOfTheSameProductSaysSoAndEnds) {
+  for (const std::string other : {"Sample Tool", "Other Tool"}) {
+    SCOPED_TRACE(other);
+    TestWizard wizard;
+    wizard.services.ClaimElsewhere(other);
+    wizard.view.answers = {DialogButton::OK};
+    wizard.Start(test::SampleInstaller(wizard.temp));
+    const bool refused = other == "Sample Tool";
+    EXPECT_EQ(wizard.view.quitRequested, refused);
+    EXPECT_EQ(wizard.form.exitCode, refused ? exit_code::AnotherRunning : exit_code::Done);
+    if (refused) {
+      ASSERT_EQ(wizard.view.dialogs.size(), 1u);
+      EXPECT_EQ(wizard.view.dialogs[0].dialog.text,
+                "Another installer or uninstaller of Sample Tool is running. Wait until it has finished, then try "
+                "again.");
+    }
+  }
+}
+
 // Catches: an executable that cannot be opened reported as anything but a
 // failure to initialise.
 TEST(StartupTest, MissingExecutableFailsToInitialise) {

@@ -255,6 +255,9 @@ struct ListingStub final : Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view) override { return nullptr; }
   std::string TemporaryFolder() override { return {}; }
   std::string SystemFolder() override { return {}; }
+  bool ClaimProduct(std::string_view) override { return true; }
+  LocalTime Now() override { return {}; }
+  std::string Utf8Text(std::string_view text) override { return std::string(text); }
   std::string CommandInterpreterText(std::string_view text) override { return std::string(text); }
   std::string InterpreterPath(std::string_view path) override { return std::string(path); }
   LeadByteTest AnsiLeadBytes() const override { return SingleByteCodePage; }

@@ -533,6 +533,20 @@ std::string SandboxServices::TemporaryFolder() {
   return temporaryFolder_;
 }
 
+std::string SandboxServices::Utf8Text(std::string_view ansiText) {
+  std::string utf8;
+  for (const char c : ansiText) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 std::string SandboxServices::CommandInterpreterText(std::string_view ansiText) {
   return interpreterText_ ? interpreterText_(ansiText) : std::string(ansiText);
 }

@@ -111,6 +111,10 @@ class SandboxServices final : public Services {
   void SetInterpreterText(std::function<std::string(std::string_view)> convert) {
     interpreterText_ = std::move(convert);
   }
+  // Another process's claim on the product, which ClaimProduct then refuses.
+  void ClaimElsewhere(std::string appName) { claimed_.insert(std::move(appName)); }
+  // What Now gives.
+  void SetNow(LocalTime now) { now_ = now; }
   // The short name InterpreterPath gives for a path (the path itself at first).
   void SetShortName(std::string path, std::string shortName) { shortNames_[std::move(path)] = std::move(shortName); }
 
@@ -136,6 +140,10 @@ class SandboxServices final : public Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
   std::string SystemFolder() override { return "C:\\Windows\\system32"; }
+  bool ClaimProduct(std::string_view appName) override { return claimed_.insert(std::string(appName)).second; }
+  LocalTime Now() override { return now_; }
+  // The sandbox's ANSI code page is taken for Latin-1, a part of Windows-1252.
+  std::string Utf8Text(std::string_view ansiText) override;
   std::string CommandInterpreterText(std::string_view ansiText) override;
   std::string InterpreterPath(std::string_view path) override;
 
@@ -188,6 +196,8 @@ class SandboxServices final : public Services {
   std::string temporaryFolder_ = "C:\\Temp\\";
   std::function<std::string(std::string_view)> interpreterText_;
   std::map<std::string, std::string, std::less<>> shortNames_;
+  std::set<std::string> claimed_;
+  LocalTime now_{2026, 12, 13, 9, 30, 15, 250};
   std::shared_ptr<State> state_;
 };
 

@@ -399,6 +399,27 @@ std::unique_ptr<File> Win32Services::CreateFileIfAbsent(std::string_view path) {
   return CreateWritable(path, CREATE_NEW);
 }
 
+// A mutex named after the product in the global namespace, so that another
+// user's session sees it too. It is never closed: the claim lasts until the
+// process ends, and ends with it however the process ends.
+bool Win32Services::ClaimProduct(std::string_view appName) {
+  const std::string name = "Global\\Varnel installer " + std::string(appName);
+  SetLastError(ERROR_SUCCESS);
+  const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+  if (!mutex) return true;
+  if (GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  CloseHandle(mutex);
+  return false;
+}
+
+Services::LocalTime Win32Services::Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+}
+
+std::string Win32Services::Utf8Text(std::string_view ansiText) { return WideToCodePage(CP_UTF8, AnsiToWide(ansiText)); }
+
 std::string Win32Services::SystemFolder() {
   char folder[MAX_PATH + 1];
   const UINT length = GetSystemDirectoryA(folder, sizeof(folder));

@@ -39,6 +39,9 @@ class Win32Services final : public Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
   std::string SystemFolder() override;
+  bool ClaimProduct(std::string_view appName) override;
+  LocalTime Now() override;
+  std::string Utf8Text(std::string_view ansiText) override;
   std::string CommandInterpreterText(std::string_view ansiText) override;
   std::string InterpreterPath(std::string_view path) override;
 
