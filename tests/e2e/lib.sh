@@ -188,6 +188,14 @@ start_wizard() {  # FOLDER [INSTALLER]: starts a copy of the installer; true onc
   wait_window "$wizard_title"
 }
 
+# Runs a program as a deployment tool does and prints its exit code, all of
+# it: the shell sees only the lowest byte of a Windows exit code.
+exit_code_of() {  # COMMAND_LINE: the program quoted, then its arguments, as typed at a prompt
+  local bat=$WINEPREFIX/drive_c/e2e-exit-code.bat
+  printf '@echo off\r\nstart "" /wait %s\r\necho exit code %%errorlevel%%\r\n' "$1" >"$bat"
+  wine cmd /c 'C:\e2e-exit-code.bat' 2>/dev/null | tr -d '\r' | sed -n 's/^exit code //p'
+}
+
 on_cleanup() { cleanups+=("$(printf '%q ' "$@")"); }  # COMMAND...: run when the case ends
 
 # --- cases ------------------------------------------------------------------------------
