@@ -2,7 +2,8 @@
 # again. On a virtual display it clicks its own way through every page and
 # saves a screenshot of each; on yours, you click, and it reports what landed
 # when the wizard ends. Either way it shows the files, the install log, the
-# uninstall entry and the shortcuts, then what the uninstaller leaves.
+# uninstall entry and the shortcuts, then what the uninstaller leaves; then
+# the same once more without a click, as a deployment tool runs it.
 folder='C:\Program Files\Sample Tool'
 here=$(host_path "$folder")
 skipped_after= case_name=demo
@@ -36,6 +37,23 @@ show_removal() {
   if key_there "$uninstall_key\\Sample Tool"; then echo "   uninstall entry still there"; else echo "   uninstall entry gone"; fi
 }
 
+# Deployment without clicks: the installer silently, then the quiet uninstall
+# command its entry names, each with the exit code a deployment tool reads.
+show_silent_round_trip() {
+  echo
+  echo "== silent installation: setup.exe /S /D=$folder"
+  place_installer silent >/dev/null
+  echo "   exit code $(exit_code_of "\"C:\\e2e\\silent\\setup.exe\" /S /D=$folder")"
+  show_installation
+  local quiet
+  quiet=$(registry_value "$uninstall_key\\Sample Tool" QuietUninstallString)
+  echo
+  echo "== quiet uninstall: $quiet"
+  echo "   exit code $(exit_code_of "$quiet")"
+  wait_until 35 not test -e "$here"  # the removal batch runs after the uninstaller
+  show_removal
+}
+
 if [ -z "$virtual" ]; then
   start_wizard demo || { echo "demo: the wizard did not appear" >&2; exit 1; }
   echo "The installer's wizard is open on your display; install the sample, then close it."
@@ -48,6 +66,7 @@ if [ -z "$virtual" ]; then
   wait "$pid"
   wait_until 35 not test -e "$here"  # the removal batch runs after the uninstaller
   show_removal
+  show_silent_round_trip
   exit 0
 fi
 
@@ -71,5 +90,6 @@ step click btnUninstall && step wait_text labUninstall2 "Uninstall Complete." &&
 step click btnUninstallExit && step wait_exit "$pid"
 wait_until 35 not test -e "$here"  # the removal batch runs after the uninstaller
 show_removal
+show_silent_round_trip
 echo
 echo "screenshots: $shots"
