@@ -16,9 +16,10 @@
 
 namespace {
 
-int RunMessageLoop() {
+int RunMessageLoop(varnel::win32::WizardWindow& window) {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (window.TakeShortcut(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -34,9 +35,10 @@ int RunWizard() {
   varnel::TfrmInstall frmInstall(services, window);
   if (!window.Create()) return 1;
   services.SetOwnerWindow(window.Handle());
+  services.SetMessageFilter([&window](const MSG& message) { return window.TakeShortcut(message); });
   window.Start(frmInstall);
   window.Show();
-  return RunMessageLoop();
+  return RunMessageLoop(window);
 }
 
 }  // namespace

@@ -35,11 +35,14 @@ constexpr ControlRow ImageButton(ControlId id, ControlId page, int x, const char
   return {id, K::ImageButton, page, x, 216, 38, 38, "", hint, image, handler, flags, 0};
 }
 constexpr ControlRow Forward(ControlId id, ControlId page, const char* hint, int image, H::Handler handler) {
-  return ImageButton(id, page, 344, hint, image, handler);
+  return ImageButton(id, page, 344, hint, image, handler, kForwardStep);
 }
-constexpr ControlRow Exit(ControlId id, ControlId page, const char* hint, int image, H::Handler handler,
-                           unsigned flags = 0) {
-  return ImageButton(id, page, 392, hint, image, handler, flags);
+constexpr ControlRow Exit(ControlId id, ControlId page, const char* hint, int image, H::Handler handler) {
+  return ImageButton(id, page, 392, hint, image, handler, kExitStep);
+}
+// The last page's only button: it both goes on and leaves.
+constexpr ControlRow Ok(ControlId id, ControlId page, H::Handler handler) {
+  return ImageButton(id, page, 392, "OK", 3, handler, kForwardStep | kExitStep);
 }
 constexpr ControlRow GaugeRow(ControlId id, ControlId page, int y, int h, int progress) {
   return {id, K::Gauge, page, 395, y, 32, h, "", "", -1, nullptr, 0, progress};
@@ -112,7 +115,7 @@ constexpr ControlRow kControls[] = {
     Text(chkRunProgram, K::CheckBox, tabInstalled, 160, 96, 145, 17, "Run Program", kChecked),
     GaugeRow(Gauge1, tabInstalled, 13, 180, 100),
     Rule(Bevel7, tabInstalled),
-    Exit(btnComplete, tabInstalled, "OK", 3, &H::btnCompleteClick),
+    Ok(btnComplete, tabInstalled, &H::btnCompleteClick),
 
     // Uninstall
     Text(labUninstall, K::WrapLabel, tabUninstall, 16, 22, 345, 91, ""),
@@ -126,7 +129,7 @@ constexpr ControlRow kControls[] = {
     Text(labTraces, K::WrapLabel, tabUninstalled, 16, 78, 361, 59, ""),
     GaugeRow(mtrUninstall, tabUninstalled, 16, 173, 0),
     Rule(Bevel9, tabUninstalled),
-    Exit(btnUninstallExit, tabUninstalled, "OK", 3, &H::btnUninstallExitClick),
+    Ok(btnUninstallExit, tabUninstalled, &H::btnUninstallExitClick),
 };
 
 }  // namespace

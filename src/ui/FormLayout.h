@@ -62,6 +62,11 @@ enum ControlFlag : unsigned {
   kDisabled = 1u << 0,
   kHidden = 1u << 1,
   kChecked = 1u << 2,
+  // The button that takes the page's step forward (Enter), and the one that
+  // leaves the page (Esc, and any close request). A page whose only button
+  // is its OK has that one for both.
+  kForwardStep = 1u << 3,
+  kExitStep = 1u << 4,
 };
 
 struct ControlRow {

@@ -45,7 +45,7 @@ class ProbeHandlers final : public FormHandlers {
 
   void btnShowLicenseClick() override { throw std::runtime_error("The licence cannot be read"); }
   void btnAcceptClick() override { ++accepted; }
-  void btnExitClick() override {}
+  void btnExitClick() override { ++exits; }
   void FormCreate() override {}
   void btnGoInstallClick() override {}
   void btnCompleteClick() override {}
@@ -57,6 +57,7 @@ class ProbeHandlers final : public FormHandlers {
   void edtFolderChange() override {}
 
   int accepted = 0;
+  int exits = 0;
   std::vector<std::exception_ptr> reported;
 
  protected:
@@ -144,6 +145,53 @@ TEST_F(WizardWindowTest, AllocationFailureInTheFolderChooserIsReported) {
   }
   Notify(rows, ControlId::DirectoryListBox1, LBN_DBLCLK);
   EXPECT_EQ(window_->OpenedFolder(ControlId::DirectoryListBox1), bench_->Folder() + "\\Sub");
+}
+
+// Catches: a close request handled by default, which destroys the window
+// (and the controls a run is using) without the exit question; a session
+// allowed to end in the middle of a run, or refused once it is over.
+TEST_F(WizardWindowTest, CloseRequestsAskAndNeverDestroyTheWindow) {
+  HWND window = window_->Handle();
+  window_->ShowPage(ControlId::tabInstalling);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  SendMessageA(GetWindow(window, GW_OWNER), WM_CLOSE, 0, 0);  // the task bar's Close
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(handlers_.exits, 3);
+
+  EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  window_->BeginRun("Installing Sample Tool");
+  EXPECT_FALSE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  window_->EndRun();
+  EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  EXPECT_TRUE(IsWindow(window));
+
+  // While a box is open the wizard is disabled: the box has the say.
+  EnableWindow(window, FALSE);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(handlers_.exits, 3);
+}
+
+// Catches: a control's object looked up through a handle whose window is
+// gone (a page fault, which nothing can catch), or through a handle Windows
+// has given to a window of another class since.
+TEST_F(WizardWindowTest, ControlsGoneUnderTheViewAreLeftAlone) {
+  DestroyWindow(Control(ControlId::mtrProgress));
+  window_->SetGaugeMax(ControlId::mtrProgress, 10);
+  window_->SetGaugeProgress(ControlId::mtrProgress, 5);
+  DestroyWindow(window_->Handle());
+  for (const ControlRow& row : FormControls()) {
+    window_->SetText(row.id, "gone");
+    window_->SetEnabled(row.id, true);
+    EXPECT_FALSE(window_->Enabled(row.id));
+  }
+  window_->SetGaugeProgress(ControlId::Gauge1, 50);
+  window_->SetPicture(ControlId::imgSplash, Bitmap{});
+  window_->AssignButtonImages();
+  window_->ShowPage(ControlId::tabFolder);
+  window_->BeginRun("Installing Sample Tool");
+  window_->EndRun();
+  EXPECT_EQ(window_->Handle(), nullptr);
 }
 
 }  // namespace

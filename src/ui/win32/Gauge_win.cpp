@@ -72,7 +72,11 @@ class Gauge {
 }  // namespace
 
 void RegisterGaugeClass(HINSTANCE instance) { RegisterControlClass<Gauge>(instance, kGaugeClass); }
-void SetGaugeMax(HWND gauge, int maximum) { ControlOf<Gauge>(gauge)->SetMax(maximum); }
-void SetGaugeProgress(HWND gauge, int progress) { ControlOf<Gauge>(gauge)->SetProgress(progress); }
+void SetGaugeMax(HWND gauge, int maximum) {
+  if (Gauge* control = ControlOf<Gauge>(gauge)) control->SetMax(maximum);
+}
+void SetGaugeProgress(HWND gauge, int progress) {
+  if (Gauge* control = ControlOf<Gauge>(gauge)) control->SetProgress(progress);
+}
 
 }  // namespace varnel::win32

@@ -134,7 +134,7 @@ void RegisterImageButtonClass(HINSTANCE instance) {
 }
 
 void SetButtonImages(HWND button, HBITMAP normal, HBITMAP greyed) {
-  ControlOf<ImageButton>(button)->SetImages(normal, greyed);
+  if (ImageButton* control = ControlOf<ImageButton>(button)) control->SetImages(normal, greyed);
 }
 
 }  // namespace varnel::win32

@@ -61,9 +61,11 @@ class Picture {
 void RegisterPictureClass(HINSTANCE instance) { RegisterControlClass<Picture>(instance, kPictureClass); }
 
 void SetPictureMode(HWND picture, bool stretch, COLORREF background) {
-  ControlOf<Picture>(picture)->SetMode(stretch, background);
+  if (Picture* control = ControlOf<Picture>(picture)) control->SetMode(stretch, background);
 }
 
-void SetPictureBitmap(HWND picture, const Bitmap& bitmap) { ControlOf<Picture>(picture)->SetBitmap(bitmap); }
+void SetPictureBitmap(HWND picture, const Bitmap& bitmap) {
+  if (Picture* control = ControlOf<Picture>(picture)) control->SetBitmap(bitmap);
+}
 
 }  // namespace varnel::win32

@@ -11,6 +11,7 @@
 #include "ui/win32/MessageBoxes_win.h"
 #include "ui/win32/Picture_win.h"
 #include "ui/win32/RichViewer_win.h"
+#include "ui/win32/SessionEnd_win.h"
 
 namespace varnel::win32 {
 
@@ -64,6 +65,7 @@ bool WizardWindow::Create() {
   window_ = CreateWindowExA(owner ? 0 : WS_EX_APPWINDOW, kWindowClass, kFormCaption, WS_POPUP | WS_CLIPCHILDREN, 0,
                             0, kClientWidth, kClientHeight, owner, nullptr, instance, this);
   if (!window_) return false;
+  taskbarEntry_.RouteCloseTo(window_);
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                              0, 0, window_, nullptr, instance, nullptr);
   CreateControls();
@@ -102,9 +104,22 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   if (HandleContainerMessage(window_, ControlId::frmInstall, message, wParam, result)) return result;
   switch (message) {
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    // Alt+F4, the task bar's Close and any other close request: the window
+    // is never destroyed here, since a run pumping messages may be on the
+    // stack below. While a box is open the wizard is disabled and the box
+    // has the say.
+    case WM_CLOSE:
+      if (IsWindowEnabled(window_)) TakeStep(PageStep::Exit);
+      return 0;
+    case WM_QUERYENDSESSION: return running_ ? FALSE : TRUE;
+    // Outside a run the session's end ends the program as a confirmed Exit does.
+    case WM_ENDSESSION:
+      if (wParam && !running_) RequestQuit();
+      return 0;
     case WM_DESTROY:
       SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
       window_ = nullptr;
+      controls_.clear();
       PostQuitMessage(0);
       return 0;
   }
@@ -123,6 +138,26 @@ void WizardWindow::OnCommand(int id, int notification) {
                        (row->kind == ControlKind::ImageButton || row->kind == ControlKind::TextButton);
   const bool edited = notification == EN_CHANGE && row->kind == ControlKind::Edit;
   if (row->handler && (clicked || edited)) handlers_->Raise(row->handler);
+}
+
+void WizardWindow::TakeStep(PageStep step) {
+  if (!handlers_) return;
+  if (FormHandlers::Handler handler = StepHandler(*this, step)) handlers_->Raise(handler);
+}
+
+// Only what is typed into the wizard itself counts, not into a box it
+// shows, and not into the folder chooser, where Enter opens a folder. A key
+// held down takes one step, however long it repeats: a held Enter must not
+// walk through the pages into the installation.
+bool WizardWindow::TakeShortcut(const MSG& message) {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+  if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+  if (!IsWindowEnabled(window_)) return false;
+  HWND chooser = Control(ControlId::panChoose);
+  if (chooser && IsChild(chooser, message.hwnd)) return false;
+  constexpr LPARAM kRepeated = 1 << 30;
+  if (!(message.lParam & kRepeated)) TakeStep(message.wParam == VK_RETURN ? PageStep::Forward : PageStep::Exit);
+  return true;
 }
 
 // A row double-clicked, or Enter on it, opens the row's folder.
@@ -274,6 +309,7 @@ std::string WizardWindow::Text(ControlId id) const {
 }
 
 void WizardWindow::SetEnabled(ControlId id, bool enabled) { EnableWindow(Control(id), enabled); }
+bool WizardWindow::Enabled(ControlId id) const { return IsWindowEnabled(Control(id)) != FALSE; }
 
 // A panel that is shown goes on top of its siblings: the chooser covers the
 // Choose button it shares a corner with.
@@ -318,5 +354,17 @@ DialogButton WizardWindow::ShowDialog(const MessageDialog& dialog) {
 void WizardWindow::ShowPlainMessage(const std::string& text) { ShowPlainBox(window_, text); }
 void WizardWindow::ShowGeneralError(const std::string& text) { ShowErrorBox(window_, text); }
 void WizardWindow::RequestQuit() { PostQuitMessage(0); }
+
+// Set when the run begins rather than when the session's end is asked, as
+// Windows wants it, so that its own shutdown screen already names the run.
+void WizardWindow::BeginRun(const std::string& reason) {
+  running_ = true;
+  SetSessionEndBlock(window_, reason);
+}
+
+void WizardWindow::EndRun() noexcept {
+  running_ = false;
+  ClearSessionEndBlock(window_);
+}
 
 }  // namespace varnel::win32
