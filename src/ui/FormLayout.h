@@ -67,6 +67,8 @@ enum ControlFlag : unsigned {
   // is its OK has that one for both.
   kForwardStep = 1u << 3,
   kExitStep = 1u << 4,
+  // What a screen reader is sent to when the page is shown.
+  kMainText = 1u << 5,
 };
 
 struct ControlRow {
@@ -103,5 +105,8 @@ const ControlRow& RowOf(ControlId id);
 ControlId PageOf(ControlId id);
 
 bool IsPage(ControlId id);
+
+// The page's main text (kMainText); the page itself when it has none.
+ControlId MainTextOf(ControlId page);
 
 }  // namespace varnel

@@ -250,7 +250,10 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
     case ControlKind::ImageButton:
     case ControlKind::TextButton: {
       HWND button = make(kImageButtonClass, 0);
-      if (button && *row.hint) AddTooltip(button, row.hint);
+      if (button && *row.hint) {
+        AddTooltip(button, row.hint);
+        SetButtonHint(button, row.hint);
+      }
       return button;
     }
     case ControlKind::AboutViewer: return CreateAboutViewer(parent, id, row.x, row.y, row.width, row.height);
@@ -293,6 +296,8 @@ void WizardWindow::ShowPage(ControlId page) {
   for (ControlId each : kPages)
     if (each != page) ShowWindow(Control(each), SW_HIDE);
   ShowWindow(Control(page), SW_SHOW);
+  // The keyboard focus stays where it was, so a reader would say nothing of the new page.
+  if (HWND mainText = Control(MainTextOf(page))) NotifyWinEvent(EVENT_OBJECT_FOCUS, mainText, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void WizardWindow::SetText(ControlId id, const std::string& text) {

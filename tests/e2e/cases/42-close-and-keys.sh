@@ -2,7 +2,10 @@
 # and Alt+F4 ask the exit question as the Exit button does; No keeps the
 # page, Yes ends the installer.
 act start_wizard keys
-check "keys: focus starts on the icon frame" wait_focus panIcon
+# A click on the picture, which takes no focus, gives the wizard the X
+# server's keyboard, which a new window does not always have under Xvfb.
+click imgSplash
+check "keys: focus stays on the icon frame" wait_focus panIcon
 key Return
 need "keys: Enter on the Intro page shows the License page" wait_visible tabLicense
 key Return
