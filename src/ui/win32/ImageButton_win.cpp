@@ -114,11 +114,12 @@ class ImageButton {
     const bool enabled = IsWindowEnabled(window_);
     if (enabled && hover_) DrawEdge(dc, &client, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     const int shift = enabled && hover_ && pressed_ ? 1 : 0;
-    if (HBITMAP image = enabled ? normal_ : greyed_) {
+    BITMAP size{};
+    if (HBITMAP image = enabled ? normal_ : greyed_; image && GetObjectA(image, sizeof(size), &size)) {
       MemoryDc source(dc, image);
-      const int left = (client.right - kButtonImageSize) / 2 + shift;
-      const int top = (client.bottom - kButtonImageSize) / 2 + shift;
-      BitBlt(dc, left, top, kButtonImageSize, kButtonImageSize, source.Dc(), 0, 0, SRCCOPY);
+      const int left = (client.right - size.bmWidth) / 2 + shift;
+      const int top = (client.bottom - size.bmHeight) / 2 + shift;
+      BitBlt(dc, left, top, size.bmWidth, size.bmHeight, source.Dc(), 0, 0, SRCCOPY);
     }
     char caption[64];
     const int length = GetWindowTextA(window_, caption, sizeof(caption));

@@ -1,6 +1,7 @@
 #include "ui/win32/Picture_win.h"
 
 #include "ui/win32/CustomControl_win.h"
+#include "ui/win32/Dpi_win.h"
 #include "ui/win32/Gdi_win.h"
 
 namespace varnel::win32 {
@@ -44,6 +45,11 @@ class Picture {
       SetStretchBltMode(paint.Dc(), HALFTONE);
       SetBrushOrgEx(paint.Dc(), 0, 0, nullptr);
       StretchBlt(paint.Dc(), 0, 0, client.right, client.bottom, source.Dc(), 0, 0, width_, height_, SRCCOPY);
+    } else if (const int dpi = DpiOf(window_); dpi != kDesignDpi) {
+      SetStretchBltMode(paint.Dc(), HALFTONE);
+      SetBrushOrgEx(paint.Dc(), 0, 0, nullptr);
+      StretchBlt(paint.Dc(), 0, 0, Scaled(width_, dpi), Scaled(height_, dpi), source.Dc(), 0, 0, width_, height_,
+                 SRCCOPY);
     } else {
       BitBlt(paint.Dc(), 0, 0, width_, height_, source.Dc(), 0, 0, SRCCOPY);
     }

@@ -1,16 +1,8 @@
 #include "ui/win32/SessionEnd_win.h"
 
+#include "ui/win32/User32Function_win.h"
+
 namespace varnel::win32 {
-
-namespace {
-
-template <class Function>
-Function User32Function(const char* name) {
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
-}
-
-}  // namespace
 
 void SetSessionEndBlock(HWND window, const std::string& reason) {
   using Create = BOOL(WINAPI*)(HWND, LPCWSTR);

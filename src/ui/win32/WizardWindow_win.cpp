@@ -20,9 +20,9 @@ namespace {
 constexpr const char* kWindowClass = "TfrmInstall";
 constexpr int kProgramIconId = 1;
 
-// "MS Sans Serif", 8 point at 96 DPI: an 11-pixel character height.
-Font MakeFont(int weight) {
-  return Font(CreateFontA(-11, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+// "MS Sans Serif", 8 point: an 11-pixel character height at 96 DPI.
+Font MakeFont(int weight, int dpi) {
+  return Font(CreateFontA(-MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
 }
 
@@ -35,8 +35,7 @@ bool IsBevel(ControlKind kind) { return kind == ControlKind::RaisedBevel || kind
 
 }  // namespace
 
-WizardWindow::WizardWindow(Services& services)
-    : font_(MakeFont(FW_NORMAL)), boldFont_(MakeFont(FW_BOLD)), folderList_(services, [this] { OnFolderOpened(); }) {}
+WizardWindow::WizardWindow(Services& services) : folderList_(services, [this] { OnFolderOpened(); }) {}
 
 WizardWindow::~WizardWindow() {
   if (window_) DestroyWindow(window_);
@@ -66,6 +65,12 @@ bool WizardWindow::Create() {
                             0, kClientWidth, kClientHeight, owner, nullptr, instance, this);
   if (!window_) return false;
   taskbarEntry_.RouteCloseTo(window_);
+  // Only the window knows the DPI it is shown at; it is sized to it before
+  // anything is put in it.
+  dpi_ = DpiOf(window_);
+  SetWindowPos(window_, nullptr, 0, 0, Scaled(kClientWidth), Scaled(kClientHeight), SWP_NOMOVE | SWP_NOZORDER);
+  font_ = MakeFont(FW_NORMAL, dpi_);
+  boldFont_ = MakeFont(FW_BOLD, dpi_);
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                              0, 0, window_, nullptr, instance, nullptr);
   CreateControls();
@@ -80,8 +85,8 @@ void WizardWindow::Start(FormHandlers& handlers) {
 }
 
 void WizardWindow::Show() {
-  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - Scaled(kClientWidth)) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - Scaled(kClientHeight)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   taskbarEntry_.Show();
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
@@ -223,8 +228,8 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
   if (!(row.flags & kHidden) && row.kind != ControlKind::Page) style |= WS_VISIBLE;
   if (row.flags & kDisabled) style |= WS_DISABLED;
   auto make = [&](const char* className, DWORD extraStyle, DWORD exStyle = 0, int height = -1) {
-    return CreateWindowExA(exStyle, className, row.text, style | extraStyle, row.x, row.y, row.width,
-                           height < 0 ? row.height : height, parent,
+    return CreateWindowExA(exStyle, className, row.text, style | extraStyle, Scaled(row.x), Scaled(row.y),
+                           Scaled(row.width), Scaled(height < 0 ? row.height : height), parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
   switch (row.kind) {
@@ -256,9 +261,10 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
       }
       return button;
     }
-    case ControlKind::AboutViewer: return CreateAboutViewer(parent, id, row.x, row.y, row.width, row.height);
+    case ControlKind::AboutViewer:
+      return CreateAboutViewer(parent, id, Scaled(row.x), Scaled(row.y), Scaled(row.width), Scaled(row.height));
     case ControlKind::LicenceViewer:
-      return CreateLicenceViewer(parent, id, row.x, row.y, row.width, row.height);
+      return CreateLicenceViewer(parent, id, Scaled(row.x), Scaled(row.y), Scaled(row.width), Scaled(row.height));
     case ControlKind::Gauge: {
       HWND gauge = make(kGaugeClass, 0);
       if (gauge) win32::SetGaugeProgress(gauge, row.value);
@@ -344,8 +350,8 @@ void WizardWindow::AssignButtonImages() {
   images_.clear();
   greyedImages_.clear();
   for (int index = 0; index < kButtonImageCount; ++index) {
-    images_.push_back(MakeDib(ButtonImage(index, FaceColour())));
-    greyedImages_.push_back(MakeDib(GreyedButtonImage(index, FaceColour())));
+    images_.push_back(MakeScaledDib(ButtonImage(index, FaceColour()), Scaled(kButtonImageSize)));
+    greyedImages_.push_back(MakeScaledDib(GreyedButtonImage(index, FaceColour()), Scaled(kButtonImageSize)));
   }
   for (const ControlRow& row : FormControls())
     if (row.kind == ControlKind::ImageButton)

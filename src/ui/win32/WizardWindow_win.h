@@ -13,6 +13,7 @@
 #include "ui/FolderList.h"
 #include "ui/PageSteps.h"
 #include "ui/WizardView.h"
+#include "ui/win32/Dpi_win.h"
 #include "ui/win32/Gdi_win.h"
 #include "ui/win32/TaskbarEntry_win.h"
 
@@ -72,6 +73,7 @@ class WizardWindow final : public WizardView {
   HWND CreateControl(const ControlRow& row, HWND parent);
   void AddTooltip(HWND control, const char* hint);
   HWND Control(ControlId id) const;
+  int Scaled(int length) const { return win32::Scaled(length, dpi_); }
   void FillDriveSelector();
   void ShowOpenedFolder();
   void OnFolderOpened();
@@ -84,6 +86,7 @@ class WizardWindow final : public WizardView {
   FormHandlers* handlers_ = nullptr;
   ControlId activePage_ = ControlId::tabFolder;
   bool running_ = false;
+  int dpi_ = kDesignDpi;
   std::map<ControlId, HWND> controls_;
   Font font_;
   Font boldFont_;
