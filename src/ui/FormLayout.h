@@ -1,7 +1,8 @@
 #pragma once
 // The wizard window as data: every control with its kind, parent, position and
-// size in pixels (the layout is fixed at 96 DPI), its text, hint, image, state
-// and event. Both view backends are built from this one table.
+// size in pixels at 96 DPI (the real window scales them to its own DPI), its
+// text, hint, image, state and event. Both view backends are built from this
+// one table.
 
 #include <span>
 

@@ -1,6 +1,9 @@
 #pragma once
-// The real wizard window: borderless, 596 x 317 pixels, centred, built from
-// the form table, raising the form's events through FormHandlers::Raise.
+// The real wizard window: borderless, 596 x 317 pixels at 96 DPI and scaled
+// to its DPI, centred, built from the form table, raising the form's events
+// through FormHandlers::Raise. Close requests, Enter and Esc go through the
+// page's own buttons (PageSteps); the window is never destroyed while the
+// program runs.
 // Its folder list and drive selector work on the services it is given, the
 // same ones the handlers use.
 
