@@ -67,6 +67,7 @@ void TfrmInstall::btnGoInstallClick() {
   if (total < 0) throw std::runtime_error("Value must be between 1 and 2147483647");
   gaugeMax_ = total;
   view_.SetGaugeMax(ControlId::mtrProgress, total);
+  const RunInProgress run(view_, "Installing " + appName);
   view_.ShowPage(ControlId::tabInstalling);
   changing_ = true;
 

@@ -24,9 +24,10 @@
 
 namespace {
 
-void RunMessageLoop() {
+void RunMessageLoop(varnel::win32::WizardWindow& window) {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (window.TakeShortcut(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -40,9 +41,10 @@ int RunWizard(varnel::Win32Services& services, varnel::DiagnosticLog& log) {
   varnel::TfrmInstall frmInstall(services, view);
   if (!window.Create()) return varnel::exit_code::RunFailed;
   services.SetOwnerWindow(window.Handle());
+  services.SetMessageFilter([&window](const MSG& message) { return window.TakeShortcut(message); });
   window.Start(frmInstall);
   window.Show();
-  RunMessageLoop();
+  RunMessageLoop(window);
   return frmInstall.exitCode;
 }
 

@@ -35,11 +35,14 @@ constexpr ControlRow ImageButton(ControlId id, ControlId page, int x, const char
   return {id, K::ImageButton, page, x, 216, 38, 38, "", hint, image, handler, flags, 0};
 }
 constexpr ControlRow Forward(ControlId id, ControlId page, const char* hint, int image, H::Handler handler) {
-  return ImageButton(id, page, 344, hint, image, handler);
+  return ImageButton(id, page, 344, hint, image, handler, kForwardStep);
 }
-constexpr ControlRow Exit(ControlId id, ControlId page, const char* hint, int image, H::Handler handler,
-                           unsigned flags = 0) {
-  return ImageButton(id, page, 392, hint, image, handler, flags);
+constexpr ControlRow Exit(ControlId id, ControlId page, const char* hint, int image, H::Handler handler) {
+  return ImageButton(id, page, 392, hint, image, handler, kExitStep);
+}
+// The last page's only button: it both goes on and leaves.
+constexpr ControlRow Ok(ControlId id, ControlId page, H::Handler handler) {
+  return ImageButton(id, page, 392, "OK", 3, handler, kForwardStep | kExitStep);
 }
 constexpr ControlRow GaugeRow(ControlId id, ControlId page, int y, int h, int progress) {
   return {id, K::Gauge, page, 395, y, 32, h, "", "", -1, nullptr, 0, progress};
@@ -70,7 +73,7 @@ constexpr ControlRow kControls[] = {
     // Intro
     Box(Panel2, K::Panel, tabIntro, 16, 24, 409, 105, kDisabled),
     Box(richAbout, K::AboutViewer, Panel2, 0, 0, 409, 105),
-    Text(labWelcome, K::WrapLabel, tabIntro, 16, 150, 409, 43, ""),
+    Text(labWelcome, K::WrapLabel, tabIntro, 16, 150, 409, 43, "", kMainText),
     Rule(Bevel2, tabIntro),
     Text(Label11, K::Label, tabIntro, 16, 226, 249, 13, kBranding, kDisabled),
     Forward(btnShowLicense, tabIntro, "Next", 0, &H::btnShowLicenseClick),
@@ -78,7 +81,7 @@ constexpr ControlRow kControls[] = {
 
     // License
     Text(Label8, K::WrapLabel, tabLicense, 16, 22, 409, 35, ""),
-    Box(richLicense, K::LicenceViewer, tabLicense, 16, 64, 401, 121),
+    Box(richLicense, K::LicenceViewer, tabLicense, 16, 64, 401, 121, kMainText),
     Rule(Bevel4, tabLicense),
     Forward(btnAccept, tabLicense, "Accept", 0, &H::btnAcceptClick),
     Exit(btnExit2, tabLicense, "Exit", 2, &H::btnExitClick),
@@ -87,7 +90,8 @@ constexpr ControlRow kControls[] = {
     // because it covers both once shown.
     Text(Label4, K::WrapLabel, tabFolder, 16, 22, 257, 59,
          "The software will be installed to the folder shown below.  If you want to install the software to a "
-         "different folder please click the 'Choose...' button."),
+         "different folder please click the 'Choose...' button.",
+         kMainText),
     Box(Bevel12, K::LoweredBevel, tabFolder, 280, 24, 145, 41),
     {btnChoose, K::TextButton, tabFolder, 288, 32, 129, 25, "Choose...", "", -1, &H::btnChooseClick, 0, 0},
     Box(panChoose, K::Panel, tabFolder, 280, 24, 145, 169, kHidden),
@@ -101,32 +105,32 @@ constexpr ControlRow kControls[] = {
     Exit(btnExit3, tabFolder, "Exit", 2, &H::btnExitClick),
 
     // Installing: no forward button
-    Text(Label5, K::WrapLabel, tabInstalling, 16, 22, 257, 163, "Installing..."),
+    Text(Label5, K::WrapLabel, tabInstalling, 16, 22, 257, 163, "Installing...", kMainText),
     GaugeRow(mtrProgress, tabInstalling, 13, 180, 0),
     Rule(Bevel6, tabInstalling),
     Text(labInstallingFile, K::Label, tabInstalling, 16, 222, 321, 13, "Installing : "),
     Exit(btnExit4, tabInstalling, "Cancel & Exit", 2, &H::btnExitClick),
 
     // Complete
-    Text(Label7, K::WrapLabel, tabInstalled, 16, 22, 257, 59, "Installation Complete."),
+    Text(Label7, K::WrapLabel, tabInstalled, 16, 22, 257, 59, "Installation Complete.", kMainText),
     Text(chkRunProgram, K::CheckBox, tabInstalled, 160, 96, 145, 17, "Run Program", kChecked),
     GaugeRow(Gauge1, tabInstalled, 13, 180, 100),
     Rule(Bevel7, tabInstalled),
-    Exit(btnComplete, tabInstalled, "OK", 3, &H::btnCompleteClick),
+    Ok(btnComplete, tabInstalled, &H::btnCompleteClick),
 
     // Uninstall
-    Text(labUninstall, K::WrapLabel, tabUninstall, 16, 22, 345, 91, ""),
+    Text(labUninstall, K::WrapLabel, tabUninstall, 16, 22, 345, 91, "", kMainText),
     Rule(Bevel8, tabUninstall),
     Text(Label2, K::Label, tabUninstall, 16, 224, 249, 13, kBranding, kDisabled),
     Forward(btnUninstall, tabUninstall, "Uninstall", 1, &H::btnUninstallClick),
     Exit(btnCancel, tabUninstall, "Exit", 2, &H::btnCancelClick),
 
     // Uninstall result
-    Text(labUninstall2, K::WrapLabel, tabUninstalled, 16, 22, 361, 35, ""),
+    Text(labUninstall2, K::WrapLabel, tabUninstalled, 16, 22, 361, 35, "", kMainText),
     Text(labTraces, K::WrapLabel, tabUninstalled, 16, 78, 361, 59, ""),
     GaugeRow(mtrUninstall, tabUninstalled, 16, 173, 0),
     Rule(Bevel9, tabUninstalled),
-    Exit(btnUninstallExit, tabUninstalled, "OK", 3, &H::btnUninstallExitClick),
+    Ok(btnUninstallExit, tabUninstalled, &H::btnUninstallExitClick),
 };
 
 }  // namespace
@@ -148,6 +152,12 @@ bool IsPage(ControlId id) {
   for (ControlId page : kPages)
     if (page == id) return true;
   return false;
+}
+
+ControlId MainTextOf(ControlId page) {
+  for (const ControlRow& row : kControls)
+    if (row.parent == page && (row.flags & kMainText)) return row.id;
+  return page;
 }
 
 ControlId PageOf(ControlId id) {

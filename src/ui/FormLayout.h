@@ -1,7 +1,8 @@
 #pragma once
 // The wizard window as data: every control with its kind, parent, position and
-// size in pixels (the layout is fixed at 96 DPI), its text, hint, image, state
-// and event. Both view backends are built from this one table.
+// size in pixels at 96 DPI (the real window scales them to its own DPI), its
+// text, hint, image, state and event. Both view backends are built from this
+// one table.
 
 #include <span>
 
@@ -62,6 +63,13 @@ enum ControlFlag : unsigned {
   kDisabled = 1u << 0,
   kHidden = 1u << 1,
   kChecked = 1u << 2,
+  // The button that takes the page's step forward (Enter), and the one that
+  // leaves the page (Esc, and any close request). A page whose only button
+  // is its OK has that one for both.
+  kForwardStep = 1u << 3,
+  kExitStep = 1u << 4,
+  // What a screen reader is sent to when the page is shown.
+  kMainText = 1u << 5,
 };
 
 struct ControlRow {
@@ -98,5 +106,8 @@ const ControlRow& RowOf(ControlId id);
 ControlId PageOf(ControlId id);
 
 bool IsPage(ControlId id);
+
+// The page's main text (kMainText); the page itself when it has none.
+ControlId MainTextOf(ControlId page);
 
 }  // namespace varnel

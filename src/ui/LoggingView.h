@@ -18,6 +18,7 @@ class LoggingView final : public WizardView {
   void SetText(ControlId id, const std::string& text) override;
   std::string Text(ControlId id) const override { return shown_.Text(id); }
   void SetEnabled(ControlId id, bool enabled) override { shown_.SetEnabled(id, enabled); }
+  bool Enabled(ControlId id) const override { return shown_.Enabled(id); }
   void SetVisible(ControlId id, bool visible) override { shown_.SetVisible(id, visible); }
   bool Visible(ControlId id) const override { return shown_.Visible(id); }
   bool Checked(ControlId id) const override { return shown_.Checked(id); }
@@ -32,6 +33,8 @@ class LoggingView final : public WizardView {
   void ShowPlainMessage(const std::string& text) override;
   void ShowGeneralError(const std::string& text) override;
   void RequestQuit() override;
+  void BeginRun(const std::string& reason) override { shown_.BeginRun(reason); }
+  void EndRun() noexcept override { shown_.EndRun(); }
 
  private:
   WizardView& shown_;

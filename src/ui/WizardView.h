@@ -26,6 +26,8 @@ class WizardView {
   virtual void SetText(ControlId id, const std::string& text) = 0;
   virtual std::string Text(ControlId id) const = 0;
   virtual void SetEnabled(ControlId id, bool enabled) = 0;
+  // The control's own state, whether or not its page is shown.
+  virtual bool Enabled(ControlId id) const = 0;
   virtual void SetVisible(ControlId id, bool visible) = 0;
   // The control's own visibility, whether or not its page is shown.
   virtual bool Visible(ControlId id) const = 0;
@@ -61,6 +63,24 @@ class WizardView {
 
   // Asks the program to end once the running handler has returned.
   virtual void RequestQuit() = 0;
+
+  // A run that pumps messages and must not be cut short begins and ends.
+  // Meanwhile the window refuses to let the session end and gives the
+  // reason, which names the product, to whoever asks.
+  virtual void BeginRun(const std::string& reason) = 0;
+  virtual void EndRun() noexcept = 0;
+};
+
+// Marks a run for as long as it lives, however the run ends.
+class RunInProgress {
+ public:
+  RunInProgress(WizardView& view, const std::string& reason) : view_(view) { view_.BeginRun(reason); }
+  ~RunInProgress() { view_.EndRun(); }
+  RunInProgress(const RunInProgress&) = delete;
+  RunInProgress& operator=(const RunInProgress&) = delete;
+
+ private:
+  WizardView& view_;
 };
 
 }  // namespace varnel

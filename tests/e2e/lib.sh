@@ -262,3 +262,36 @@ fresh_installation() {  # APP FOLDER (Windows path)
 install_through_wizard() {  # FOLDER [INSTALLER]: as start_wizard
   start_wizard "$@" && to_folder_page && click btnGoInstall && act wait_visible tabInstalled
 }
+
+# A product of three files of zeros, large enough that the run is still
+# writing when the case acts on it, packed for APP into \APP.
+large_installer() {  # APP MEGABYTES: prints the installer's host path
+  local sample=$out/sample/sample product=$out/sample/large-product name made
+  rm -rf "$product"
+  mkdir -p "$product"
+  for name in one two three; do head -c "${2}M" /dev/zero >"$product/$name.bin"; done
+  printf '%s\n' "AppName=$1" "TargetFolder=\\$1" "ExeName=one.bin" "About=about.rtf" \
+    "Licence=licence.txt" "Product=../large-product" >"$sample/large.txt"
+  made=$(pack "$sample/large.txt" "${1// /-}")
+  rm -rf "$product"  # the installer holds it now
+  echo "$made"
+}
+
+# Sets folder (C:\Program Files\APP), here (its host path) and installer
+# for a large_installer of APP, nothing of an earlier installation left.
+prepare_large() {  # APP MEGABYTES
+  folder="C:\\Program Files\\$1"
+  here=$(host_path "$folder")
+  on_cleanup forget_installation "$1" "$folder"
+  forget_installation "$1" "$folder"
+  installer=$(large_installer "$1" "$2")
+  on_cleanup rm -f "$installer"
+}
+
+large_written() {  # HOST_FOLDER MEGABYTES: every file of large_installer's product there, whole
+  local name
+  for name in one two three; do
+    cmp -s -n $(($2 << 20)) "$1/$name.bin" /dev/zero &&
+      [ "$(stat -c %s "$1/$name.bin")" = $(($2 << 20)) ] || { echo "  $name.bin incomplete" >&2; return 1; }
+  done
+}

@@ -4,6 +4,7 @@
 // the controls send theirs, through the custom controls' own procedures.
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ class ProbeHandlers final : public FormHandlers {
 
   void btnShowLicenseClick() override { throw std::runtime_error("The licence cannot be read"); }
   void btnAcceptClick() override { ++accepted; }
-  void btnExitClick() override {}
+  void btnExitClick() override { ++exits; }
   void FormCreate() override {}
   void btnGoInstallClick() override {}
   void btnCompleteClick() override {}
@@ -57,6 +58,7 @@ class ProbeHandlers final : public FormHandlers {
   void edtFolderChange() override {}
 
   int accepted = 0;
+  int exits = 0;
   std::vector<std::exception_ptr> reported;
 
  protected:
@@ -144,6 +146,192 @@ TEST_F(WizardWindowTest, AllocationFailureInTheFolderChooserIsReported) {
   }
   Notify(rows, ControlId::DirectoryListBox1, LBN_DBLCLK);
   EXPECT_EQ(window_->OpenedFolder(ControlId::DirectoryListBox1), bench_->Folder() + "\\Sub");
+}
+
+// Catches: a close request handled by default, which destroys the window
+// (and the controls a run is using) without the exit question; a session
+// allowed to end in the middle of a run, or refused once it is over.
+TEST_F(WizardWindowTest, CloseRequestsAskAndNeverDestroyTheWindow) {
+  HWND window = window_->Handle();
+  window_->ShowPage(ControlId::tabInstalling);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  SendMessageA(GetWindow(window, GW_OWNER), WM_CLOSE, 0, 0);  // the task bar's Close
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(handlers_.exits, 3);
+
+  EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  window_->BeginRun("Installing Sample Tool");
+  EXPECT_FALSE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  window_->EndRun();
+  EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  EXPECT_TRUE(IsWindow(window));
+
+  // While a box is open the wizard is disabled: the box has the say.
+  EnableWindow(window, FALSE);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(handlers_.exits, 3);
+}
+
+// Catches: a control's object looked up through a handle whose window is
+// gone (a page fault, which nothing can catch), or through a handle Windows
+// has given to a window of another class since.
+TEST_F(WizardWindowTest, ControlsGoneUnderTheViewAreLeftAlone) {
+  DestroyWindow(Control(ControlId::mtrProgress));
+  window_->SetGaugeMax(ControlId::mtrProgress, 10);
+  window_->SetGaugeProgress(ControlId::mtrProgress, 5);
+  DestroyWindow(window_->Handle());
+  for (const ControlRow& row : FormControls()) {
+    window_->SetText(row.id, "gone");
+    window_->SetEnabled(row.id, true);
+    EXPECT_FALSE(window_->Enabled(row.id));
+  }
+  window_->SetGaugeProgress(ControlId::Gauge1, 50);
+  window_->SetPicture(ControlId::imgSplash, Bitmap{});
+  window_->AssignButtonImages();
+  window_->ShowPage(ControlId::tabFolder);
+  window_->BeginRun("Installing Sample Tool");
+  window_->EndRun();
+  EXPECT_EQ(window_->Handle(), nullptr);
+}
+
+// What a screen reader asks of a control, as it asks it: through the
+// window's accessible object.
+class ReaderView {
+ public:
+  explicit ReaderView(HWND control) {
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object_))))
+      object_ = nullptr;
+  }
+  ~ReaderView() {
+    if (object_) object_->Release();
+  }
+  ReaderView(const ReaderView&) = delete;
+  ReaderView& operator=(const ReaderView&) = delete;
+
+  bool Found() const { return object_ != nullptr; }
+  std::string Name() const { return Text(&IAccessible::get_accName); }
+  std::string Value() const { return Text(&IAccessible::get_accValue); }
+  LONG Role() const { return Number(&IAccessible::get_accRole); }
+  LONG State() const { return Number(&IAccessible::get_accState); }
+
+ private:
+  static VARIANT Self() {
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+  }
+  std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
+    BSTR text = nullptr;
+    if (FAILED((object_->*get)(Self(), &text)) || !text) return "(none)";
+    char narrow[256] = {};
+    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof(narrow) - 1, nullptr, nullptr);
+    SysFreeString(text);
+    return narrow;
+  }
+  LONG Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) const {
+    VARIANT answer;
+    VariantInit(&answer);
+    if (FAILED((object_->*get)(Self(), &answer)) || answer.vt != VT_I4) return -1;
+    return answer.lVal;
+  }
+
+  IAccessible* object_ = nullptr;
+};
+
+// Catches: image buttons a screen reader cannot name or tell from the
+// window around them (no name, the role of a plain client area), a disabled
+// one announced as usable, and a gauge without its percentage.
+TEST_F(WizardWindowTest, ReadersSeeNamedPushButtonsAndTheGaugesValue) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  window_->SetEnabled(ControlId::btnUninstallExit, false);
+  for (const ControlRow& row : FormControls()) {
+    if (row.kind != ControlKind::ImageButton && row.kind != ControlKind::TextButton) continue;
+    const ReaderView reader(Control(row.id));
+    ASSERT_TRUE(reader.Found()) << row.hint;
+    const std::string name = row.kind == ControlKind::TextButton ? row.text : row.hint;
+    EXPECT_EQ(reader.Name(), name);
+    EXPECT_EQ(reader.Role(), ROLE_SYSTEM_PUSHBUTTON) << name;
+    const bool disabled = row.id == ControlId::btnUninstallExit;
+    EXPECT_EQ((reader.State() & STATE_SYSTEM_UNAVAILABLE) != 0, disabled) << name;
+  }
+  window_->SetGaugeMax(ControlId::mtrProgress, 200);
+  window_->SetGaugeProgress(ControlId::mtrProgress, 100);
+  const struct {
+    ControlId gauge;
+    const char* value;
+  } gauges[] = {{ControlId::mtrProgress, "50%"}, {ControlId::Gauge1, "100%"}, {ControlId::mtrUninstall, "0%"}};
+  for (const auto& g : gauges) {
+    const ReaderView reader(Control(g.gauge));
+    ASSERT_TRUE(reader.Found()) << g.value;
+    EXPECT_EQ(reader.Role(), ROLE_SYSTEM_PROGRESSBAR) << g.value;
+    EXPECT_EQ(reader.Value(), g.value);
+  }
+  CoUninitialize();
+}
+
+// The windows for which this process raised one accessibility event, in
+// the order raised; events reach the hook through the message queue.
+class WinEventRecorder {
+ public:
+  explicit WinEventRecorder(DWORD event)
+      : hook_(SetWinEventHook(event, event, nullptr, Record, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT)) {
+    windows().clear();
+  }
+  ~WinEventRecorder() {
+    if (hook_) UnhookWinEvent(hook_);
+  }
+  WinEventRecorder(const WinEventRecorder&) = delete;
+  WinEventRecorder& operator=(const WinEventRecorder&) = delete;
+
+  bool Hooked() const { return hook_ != nullptr; }
+  // Waits a little for the event about `window`; false when it did not come.
+  bool Saw(HWND window) const {
+    for (int round = 0; round < 20; ++round) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      if (!windows().empty() && windows().back() == window) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+
+ private:
+  static std::vector<HWND>& windows() {
+    static std::vector<HWND> seen;
+    return seen;
+  }
+  static void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) windows().push_back(window);
+  }
+
+  HWINEVENTHOOK hook_;
+};
+
+// Catches: a page change a screen reader does not hear of, since the
+// keyboard focus stays on the icon frame while the pages change.
+TEST_F(WizardWindowTest, APageChangeSendsTheReaderToItsMainText) {
+  const struct {
+    ControlId page, mainText;
+  } pages[] = {{ControlId::tabLicense, ControlId::richLicense},
+               {ControlId::tabFolder, ControlId::Label4},
+               {ControlId::tabInstalled, ControlId::Label7}};
+  for (const auto& p : pages) {
+    const WinEventRecorder focus(EVENT_OBJECT_FOCUS);
+    ASSERT_TRUE(focus.Hooked());
+    window_->ShowPage(p.page);
+    EXPECT_TRUE(focus.Saw(Control(p.mainText))) << static_cast<int>(p.page);
+  }
+}
+
+// Catches: a reader left announcing the percentage it read first.
+TEST_F(WizardWindowTest, TheGaugeReportsEachChangeOfItsPercentage) {
+  const WinEventRecorder change(EVENT_OBJECT_VALUECHANGE);
+  ASSERT_TRUE(change.Hooked());
+  window_->SetGaugeProgress(ControlId::mtrProgress, 40);
+  EXPECT_TRUE(change.Saw(Control(ControlId::mtrProgress)));
 }
 
 }  // namespace

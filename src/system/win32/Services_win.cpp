@@ -342,6 +342,7 @@ void Win32Services::PumpMessages() {
       exitCode = message.wParam;
       continue;
     }
+    if (filter_ && filter_(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <utility>
+
 #include "system/Services.h"
 
 namespace varnel {
@@ -17,6 +20,9 @@ class Win32Services final : public Services {
   // The owner window of launched programs' error boxes: the wizard window
   // once it exists; null until then.
   void SetOwnerWindow(HWND owner) { owner_ = owner; }
+  // Offered every message PumpMessages takes before it is dispatched, as
+  // the program's main loop offers its own; true keeps it from dispatch.
+  void SetMessageFilter(std::function<bool(const MSG&)> filter) { filter_ = std::move(filter); }
 
   void CreateShellLink(std::string_view description, std::string_view shortcutPath,
                        std::string_view targetPath) override;
@@ -56,6 +62,7 @@ class Win32Services final : public Services {
 
  private:
   HWND owner_ = nullptr;
+  std::function<bool(const MSG&)> filter_;
 };
 
 // The system's text for an error code (GetLastError or an HRESULT), without

@@ -77,6 +77,18 @@ void HeadlessView::ChooseDrive(char letter) {
   handlers_->Guard([&] { folderList_.ChooseDrive(letter); });
 }
 
+void HeadlessView::PressKey(PageStep step) {
+  if (!handlers_ || quitRequested) throw std::logic_error("the window is not running");
+  if (FormHandlers::Handler handler = StepHandler(*this, step)) handlers_->Raise(handler);
+}
+
+// The system may ask again after the program was asked to end: the window
+// is still there until the running handler returns.
+void HeadlessView::RequestClose() {
+  if (!handlers_) throw std::logic_error("the window is not running");
+  if (FormHandlers::Handler handler = StepHandler(*this, PageStep::Exit)) handlers_->Raise(handler);
+}
+
 const HeadlessView::ControlState& HeadlessView::State(ControlId id) const { return controls_.at(id); }
 HeadlessView::ControlState& HeadlessView::Mutable(ControlId id) { return controls_.at(id); }
 
@@ -123,5 +135,15 @@ DialogButton HeadlessView::ShowDialog(const MessageDialog& dialog) {
 void HeadlessView::ShowPlainMessage(const std::string& text) { plainMessages.push_back(text); }
 void HeadlessView::ShowGeneralError(const std::string& text) { generalErrors.push_back(text); }
 void HeadlessView::RequestQuit() { quitRequested = true; }
+
+void HeadlessView::BeginRun(const std::string& reason) {
+  runReason = reason;
+  running = true;
+}
+
+void HeadlessView::EndRun() noexcept {
+  runReason.clear();
+  running = false;
+}
 
 }  // namespace varnel

@@ -20,6 +20,7 @@
 
 #include "system/Services.h"
 #include "ui/FolderList.h"
+#include "ui/PageSteps.h"
 #include "ui/WizardView.h"
 
 namespace varnel {
@@ -56,6 +57,10 @@ class HeadlessView : public WizardView {
   void DoubleClickFolder(const std::string& rowPath);
   // A drive chosen in the drive selector.
   void ChooseDrive(char letter);
+  // Enter or Esc pressed on the wizard, and a close request from the
+  // system: whatever the page's button for the step does, if anything.
+  void PressKey(PageStep step);
+  void RequestClose();
   const FolderList& folderList() const { return folderList_; }
 
   std::deque<DialogButton> answers;  // the script for typed boxes
@@ -64,6 +69,8 @@ class HeadlessView : public WizardView {
   std::vector<std::string> generalErrors;
   std::vector<ControlId> pagesShown;
   bool quitRequested = false;
+  std::string runReason;  // while a run is in progress
+  bool running = false;
 
   const ControlState& State(ControlId id) const;
 
@@ -72,6 +79,7 @@ class HeadlessView : public WizardView {
   void SetText(ControlId id, const std::string& text) override;
   std::string Text(ControlId id) const override;
   void SetEnabled(ControlId id, bool enabled) override;
+  bool Enabled(ControlId id) const override { return State(id).enabled; }
   void SetVisible(ControlId id, bool visible) override;
   bool Visible(ControlId id) const override { return State(id).visible; }
   bool Checked(ControlId id) const override;
@@ -86,6 +94,8 @@ class HeadlessView : public WizardView {
   void ShowPlainMessage(const std::string& text) override;
   void ShowGeneralError(const std::string& text) override;
   void RequestQuit() override;
+  void BeginRun(const std::string& reason) override;
+  void EndRun() noexcept override;
 
  private:
   ControlState& Mutable(ControlId id);

@@ -1,6 +1,7 @@
 #include "ui/win32/Container_win.h"
 
 #include "ui/win32/CustomControl_win.h"
+#include "ui/win32/Dpi_win.h"
 #include "ui/win32/Gdi_win.h"
 
 namespace varnel::win32 {
@@ -43,14 +44,15 @@ class Container {
   HWND window_;
 };
 
-void PaintContainer(HDC dc, ControlId id, const RECT& client) {
+void PaintContainer(HDC dc, ControlId id, const RECT& client, int dpi) {
   const bool iconFrame = id != ControlId::frmInstall && RowOf(id).kind == ControlKind::IconFrame;
   FillPixels(dc, 0, 0, client.right, client.bottom, iconFrame ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNFACE));
   if (iconFrame) DrawBevelBox(dc, 0, 0, client.right, client.bottom, false);
   for (const ControlRow& row : FormControls()) {
     if (row.parent != id) continue;
     if (row.kind == ControlKind::RaisedBevel || row.kind == ControlKind::LoweredBevel)
-      DrawBevelBox(dc, row.x, row.y, row.width, row.height, row.kind == ControlKind::RaisedBevel);
+      DrawBevelBox(dc, Scaled(row.x, dpi), Scaled(row.y, dpi), Scaled(row.width, dpi), Scaled(row.height, dpi),
+                   row.kind == ControlKind::RaisedBevel);
   }
 }
 
@@ -71,7 +73,7 @@ bool HandleContainerMessage(HWND window, ControlId id, UINT message, WPARAM wPar
       PaintScope paint(window);
       RECT client;
       GetClientRect(window, &client);
-      PaintContainer(paint.Dc(), id, client);
+      PaintContainer(paint.Dc(), id, client, DpiOf(window));
       result = 0;
       return true;
     }

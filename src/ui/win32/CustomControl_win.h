@@ -4,6 +4,10 @@
 // it with the window, forwards every message to its Handle member and
 // deletes it when the window goes. Whatever a Handle member throws stops at
 // the procedure, which then answers 0; the object is deleted all the same.
+//
+// A handle outlives its window, and Windows may give it to another window
+// later: ControlOf looks an object up only through a live window of the
+// control's own class, and gives nullptr for anything else.
 
 #include <windows.h>
 
@@ -15,15 +19,29 @@
 namespace varnel::win32 {
 
 template <class Control>
-Control* ControlOf(HWND window) {
+ATOM& ClassAtom() {
+  static ATOM atom = 0;
+  return atom;
+}
+
+template <class Control>
+Control* StoredControl(HWND window) {
   return reinterpret_cast<Control*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+// nullptr when the window is gone or is not one of this class.
+template <class Control>
+Control* ControlOf(HWND window) {
+  const ATOM atom = ClassAtom<Control>();
+  if (!window || !atom || static_cast<ATOM>(GetClassLongPtrA(window, GCW_ATOM)) != atom) return nullptr;
+  return StoredControl<Control>(window);
 }
 
 template <class Control>
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   static_assert(std::is_nothrow_constructible_v<Control, HWND>,
                 "a control is made inside its window procedure, where nothing may throw");
-  Control* control = ControlOf<Control>(window);
+  Control* control = StoredControl<Control>(window);
   if (message == WM_NCCREATE) {
     control = new (std::nothrow) Control(window);
     if (!control) return FALSE;
@@ -46,7 +64,8 @@ void RegisterControlClass(HINSTANCE instance, const char* className) {
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = className;
-  RegisterClassExA(&windowClass);
+  // Registered once per process; a second call fails and keeps the first atom.
+  if (const ATOM atom = RegisterClassExA(&windowClass)) ClassAtom<Control>() = atom;
 }
 
 }  // namespace varnel::win32

@@ -1,6 +1,7 @@
 #include "ui/win32/FolderListBox_win.h"
 
 #include "ui/win32/CustomControl_win.h"
+#include "ui/win32/Dpi_win.h"
 #include "ui/win32/Gdi_win.h"
 
 namespace varnel::win32 {
@@ -39,7 +40,9 @@ class FolderListBox {
       case WM_SIZE: MoveWindow(list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
       case WM_SETFONT: SendMessageA(list_, WM_SETFONT, wParam, lParam); return 0;
       case WM_SETFOCUS: SetFocus(list_); return 0;
-      case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kFolderRowHeight; return TRUE;
+      case WM_MEASUREITEM:
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = Scaled(kFolderRowHeight, DpiOf(window_));
+        return TRUE;
       case WM_DRAWITEM: DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
       case WM_COMMAND:
         if (HIWORD(wParam) == LBN_DBLCLK) TellChosen();
@@ -95,11 +98,13 @@ class FolderListBox {
     FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
     if (item.itemID >= rows_.size()) return;
     const FolderList::Row& row = rows_[item.itemID];
-    const int x = area.left + 2 + row.depth * kIndentPerLevel;
-    DrawFolderSymbol(dc, x, area.top + 1, row.opened || IsAncestor(row));
+    const int dpi = DpiOf(window_);
+    const int x = area.left + 2 + row.depth * Scaled(kIndentPerLevel, dpi);
+    const int symbolWidth = Scaled(kSymbolWidth, dpi);
+    DrawFolderSymbol(dc, x, area.top + (area.bottom - area.top - kSymbolWidth) / 2 + 1, row.opened || IsAncestor(row));
     SIZE size{};
     GetTextExtentPoint32A(dc, row.name.c_str(), static_cast<int>(row.name.size()), &size);
-    RECT text{x + kSymbolWidth + 2, area.top, x + kSymbolWidth + 6 + size.cx, area.bottom};
+    RECT text{x + symbolWidth + 2, area.top, x + symbolWidth + 6 + size.cx, area.bottom};
     if (marked) FillRect(dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(marked ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

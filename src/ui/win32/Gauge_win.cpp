@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include <oleacc.h>
+
 #include "ui/GaugeText.h"
+#include "ui/win32/Accessible_win.h"
 #include "ui/win32/CustomControl_win.h"
 #include "ui/win32/Gdi_win.h"
 
@@ -24,12 +27,16 @@ class Gauge {
       case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
         return 0;
+      case WM_GETOBJECT: return AnswerGetObject(window_, wParam, lParam, {ROLE_SYSTEM_PROGRESSBAR, "", false}, ShownText);
     }
     return DefWindowProcA(window_, message, wParam, lParam);
   }
 
   void SetMax(int maximum) { Update(maximum_, maximum); }
   void SetProgress(int progress) { Update(progress_, progress); }
+
+  // What a screen reader reads as the value: the percentage shown.
+  static std::string ShownText(HWND window);
 
  private:
   // Drawn at once, since a run may not pump messages for a while, but only
@@ -41,6 +48,7 @@ class Gauge {
     if (GaugePercent(progress_, maximum_) == shown) return;
     InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
   }
 
   void Paint() {
@@ -69,10 +77,19 @@ class Gauge {
   int progress_ = 0;
 };
 
+std::string Gauge::ShownText(HWND window) {
+  const Gauge* gauge = ControlOf<Gauge>(window);
+  return gauge ? GaugeText(gauge->progress_, gauge->maximum_) : std::string();
+}
+
 }  // namespace
 
 void RegisterGaugeClass(HINSTANCE instance) { RegisterControlClass<Gauge>(instance, kGaugeClass); }
-void SetGaugeMax(HWND gauge, int maximum) { ControlOf<Gauge>(gauge)->SetMax(maximum); }
-void SetGaugeProgress(HWND gauge, int progress) { ControlOf<Gauge>(gauge)->SetProgress(progress); }
+void SetGaugeMax(HWND gauge, int maximum) {
+  if (Gauge* control = ControlOf<Gauge>(gauge)) control->SetMax(maximum);
+}
+void SetGaugeProgress(HWND gauge, int progress) {
+  if (Gauge* control = ControlOf<Gauge>(gauge)) control->SetProgress(progress);
+}
 
 }  // namespace varnel::win32

@@ -1,6 +1,7 @@
 #include "ui/win32/Gdi_win.h"
 
 #include <cstring>
+#include <utility>
 
 namespace varnel::win32 {
 
@@ -18,6 +19,22 @@ BitmapHandle MakeDib(const Bitmap& picture) {
   if (!bitmap) return {};
   std::memcpy(bits, picture.pixels.data(), static_cast<size_t>(picture.Stride()) * picture.height);
   return BitmapHandle(bitmap);
+}
+
+BitmapHandle MakeScaledDib(const Bitmap& picture, int size) {
+  BitmapHandle own = MakeDib(picture);
+  if (!own.Get() || (size == picture.width && size == picture.height)) return own;
+  HDC screen = GetDC(nullptr);
+  if (!screen) return own;
+  BitmapHandle scaled(CreateCompatibleBitmap(screen, size, size));
+  if (scaled.Get()) {
+    MemoryDc source(screen, own.Get()), target(screen, scaled.Get());
+    SetStretchBltMode(target.Dc(), HALFTONE);
+    SetBrushOrgEx(target.Dc(), 0, 0, nullptr);
+    StretchBlt(target.Dc(), 0, 0, size, size, source.Dc(), 0, 0, picture.width, picture.height, SRCCOPY);
+  }
+  ReleaseDC(nullptr, screen);
+  return scaled.Get() ? std::move(scaled) : std::move(own);
 }
 
 }  // namespace varnel::win32

@@ -94,5 +94,8 @@ class Selection {
 // A device-independent bitmap holding a copy of the picture; null for an
 // empty one.
 BitmapHandle MakeDib(const Bitmap& picture);
+// The same, stretched smoothly to `size` x `size`: what a button image is
+// above 96 DPI. At the picture's own size it is MakeDib's copy.
+BitmapHandle MakeScaledDib(const Bitmap& picture, int size);
 
 }  // namespace varnel::win32

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <oleacc.h>
+
 #include "ui/ButtonArt.h"
+#include "ui/win32/Accessible_win.h"
 #include "ui/win32/CustomControl_win.h"
 #include "ui/win32/Gdi_win.h"
 
@@ -55,9 +58,20 @@ class ImageButton {
       case BM_CLICK:
         if (IsWindowEnabled(window_)) Click();
         return 0;
+      // A reader names the button by its hint; the text is the caption of
+      // a text button, which it names as well.
+      case WM_GETOBJECT: {
+        char caption[64];
+        const int length = GetWindowTextA(window_, caption, sizeof(caption));
+        return AnswerGetObject(window_, wParam, lParam,
+                               {ROLE_SYSTEM_PUSHBUTTON, length > 0 ? std::string(caption, length) : hint_, true},
+                               nullptr);
+      }
     }
     return DefWindowProcA(window_, message, wParam, lParam);
   }
+
+  void SetHint(const char* hint) { hint_ = hint; }
 
   void SetImages(HBITMAP normal, HBITMAP greyed) {
     normal_ = normal;
@@ -100,11 +114,12 @@ class ImageButton {
     const bool enabled = IsWindowEnabled(window_);
     if (enabled && hover_) DrawEdge(dc, &client, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     const int shift = enabled && hover_ && pressed_ ? 1 : 0;
-    if (HBITMAP image = enabled ? normal_ : greyed_) {
+    BITMAP size{};
+    if (HBITMAP image = enabled ? normal_ : greyed_; image && GetObjectA(image, sizeof(size), &size)) {
       MemoryDc source(dc, image);
-      const int left = (client.right - kButtonImageSize) / 2 + shift;
-      const int top = (client.bottom - kButtonImageSize) / 2 + shift;
-      BitBlt(dc, left, top, kButtonImageSize, kButtonImageSize, source.Dc(), 0, 0, SRCCOPY);
+      const int left = (client.right - size.bmWidth) / 2 + shift;
+      const int top = (client.bottom - size.bmHeight) / 2 + shift;
+      BitBlt(dc, left, top, size.bmWidth, size.bmHeight, source.Dc(), 0, 0, SRCCOPY);
     }
     char caption[64];
     const int length = GetWindowTextA(window_, caption, sizeof(caption));
@@ -120,6 +135,7 @@ class ImageButton {
 
   HWND window_;
   HFONT font_ = nullptr;
+  std::string hint_;
   HBITMAP normal_ = nullptr;
   HBITMAP greyed_ = nullptr;
   bool hover_ = false;
@@ -133,8 +149,12 @@ void RegisterImageButtonClass(HINSTANCE instance) {
   RegisterControlClass<ImageButton>(instance, kImageButtonClass);
 }
 
+void SetButtonHint(HWND button, const char* hint) {
+  if (ImageButton* control = ControlOf<ImageButton>(button)) control->SetHint(hint);
+}
+
 void SetButtonImages(HWND button, HBITMAP normal, HBITMAP greyed) {
-  ControlOf<ImageButton>(button)->SetImages(normal, greyed);
+  if (ImageButton* control = ControlOf<ImageButton>(button)) control->SetImages(normal, greyed);
 }
 
 }  // namespace varnel::win32

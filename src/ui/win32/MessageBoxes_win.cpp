@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/win32/Callback_win.h"
+#include "ui/win32/Dpi_win.h"
 
 namespace varnel::win32 {
 
@@ -41,43 +42,48 @@ HWND AddChild(HWND dialog, const char* className, const char* text, DWORD style,
   return child;
 }
 
-SIZE MeasureText(HWND dialog, HFONT font, const std::string& text) {
+SIZE MeasureText(HWND dialog, HFONT font, const std::string& text, int maxWidth) {
   HDC dc = GetDC(dialog);
   HGDIOBJ old = SelectObject(dc, font);
-  RECT box{0, 0, kMaxTextWidth, 0};
+  RECT box{0, 0, maxWidth, 0};
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(dialog, dc);
   return {box.right, box.bottom};
 }
 
-// Lays the box out in pixels: symbol, text beside it, a row of buttons
-// centred below; then sizes the dialog to fit and centres it on the screen.
+// Lays the box out in pixels, scaled to the DPI: symbol, text beside it, a
+// row of buttons centred below; then sizes the dialog to fit and centres it
+// on the screen.
 void BuildDialog(HWND window, const DialogState& state) {
   const MessageDialog& dialog = *state.dialog;
   SetWindowTextA(window, DialogTitle(dialog.kind));
-  const SIZE text = MeasureText(window, state.font, dialog.text);
-  const int textLeft = kMargin + kIconSize + kMargin;
-  const int textTop = kMargin + std::max(0, (kIconSize - static_cast<int>(text.cy)) / 2);
-  HWND symbol = AddChild(window, "STATIC", "", SS_ICON, -1, {kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize},
+  const int dpi = DpiOf(window);
+  const int margin = Scaled(kMargin, dpi), iconSize = Scaled(kIconSize, dpi);
+  const int buttonWidth = Scaled(kButtonWidth, dpi), buttonHeight = Scaled(kButtonHeight, dpi);
+  const int buttonGap = Scaled(kButtonGap, dpi);
+  const SIZE text = MeasureText(window, state.font, dialog.text, Scaled(kMaxTextWidth, dpi));
+  const int textLeft = margin + iconSize + margin;
+  const int textTop = margin + std::max(0, (iconSize - static_cast<int>(text.cy)) / 2);
+  HWND symbol = AddChild(window, "STATIC", "", SS_ICON, -1, {margin, margin, margin + iconSize, margin + iconSize},
                          state.font);
   SendMessageA(symbol, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, SymbolOf(dialog.kind))), 0);
   AddChild(window, "STATIC", dialog.text.c_str(), SS_LEFT | SS_NOPREFIX, -1,
            {textLeft, textTop, textLeft + text.cx, textTop + text.cy}, state.font);
 
   const int buttonCount = static_cast<int>(dialog.buttons.size());
-  const int rowWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
-  const int clientWidth = std::max(textLeft + static_cast<int>(text.cx) + kMargin, rowWidth + 2 * kMargin);
-  const int buttonTop = std::max(kMargin + kIconSize, textTop + static_cast<int>(text.cy)) + 2 * kMargin;
+  const int rowWidth = buttonCount * buttonWidth + (buttonCount - 1) * buttonGap;
+  const int clientWidth = std::max(textLeft + static_cast<int>(text.cx) + margin, rowWidth + 2 * margin);
+  const int buttonTop = std::max(margin + iconSize, textTop + static_cast<int>(text.cy)) + 2 * margin;
   int left = (clientWidth - rowWidth) / 2;
-  for (int i = 0; i < buttonCount; ++i, left += kButtonWidth + kButtonGap) {
+  for (int i = 0; i < buttonCount; ++i, left += buttonWidth + buttonGap) {
     const DWORD style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     AddChild(window, "BUTTON", ButtonCaption(dialog.buttons[i]), style, kFirstButtonId + i,
-             {left, buttonTop, left + kButtonWidth, buttonTop + kButtonHeight}, state.font);
+             {left, buttonTop, left + buttonWidth, buttonTop + buttonHeight}, state.font);
   }
   SendMessageA(window, DM_SETDEFID, kFirstButtonId, 0);
 
-  RECT frame{0, 0, clientWidth, buttonTop + kButtonHeight + kMargin};
+  RECT frame{0, 0, clientWidth, buttonTop + buttonHeight + margin};
   AdjustWindowRectEx(&frame, GetWindowLongA(window, GWL_STYLE), FALSE, GetWindowLongA(window, GWL_EXSTYLE));
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,

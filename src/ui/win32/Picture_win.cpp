@@ -1,6 +1,7 @@
 #include "ui/win32/Picture_win.h"
 
 #include "ui/win32/CustomControl_win.h"
+#include "ui/win32/Dpi_win.h"
 #include "ui/win32/Gdi_win.h"
 
 namespace varnel::win32 {
@@ -44,6 +45,11 @@ class Picture {
       SetStretchBltMode(paint.Dc(), HALFTONE);
       SetBrushOrgEx(paint.Dc(), 0, 0, nullptr);
       StretchBlt(paint.Dc(), 0, 0, client.right, client.bottom, source.Dc(), 0, 0, width_, height_, SRCCOPY);
+    } else if (const int dpi = DpiOf(window_); dpi != kDesignDpi) {
+      SetStretchBltMode(paint.Dc(), HALFTONE);
+      SetBrushOrgEx(paint.Dc(), 0, 0, nullptr);
+      StretchBlt(paint.Dc(), 0, 0, Scaled(width_, dpi), Scaled(height_, dpi), source.Dc(), 0, 0, width_, height_,
+                 SRCCOPY);
     } else {
       BitBlt(paint.Dc(), 0, 0, width_, height_, source.Dc(), 0, 0, SRCCOPY);
     }
@@ -61,9 +67,11 @@ class Picture {
 void RegisterPictureClass(HINSTANCE instance) { RegisterControlClass<Picture>(instance, kPictureClass); }
 
 void SetPictureMode(HWND picture, bool stretch, COLORREF background) {
-  ControlOf<Picture>(picture)->SetMode(stretch, background);
+  if (Picture* control = ControlOf<Picture>(picture)) control->SetMode(stretch, background);
 }
 
-void SetPictureBitmap(HWND picture, const Bitmap& bitmap) { ControlOf<Picture>(picture)->SetBitmap(bitmap); }
+void SetPictureBitmap(HWND picture, const Bitmap& bitmap) {
+  if (Picture* control = ControlOf<Picture>(picture)) control->SetBitmap(bitmap);
+}
 
 }  // namespace varnel::win32

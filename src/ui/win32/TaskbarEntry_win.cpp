@@ -15,6 +15,11 @@ LRESULT CALLBACK TaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (popup != window && IsWindowEnabled(popup)) SetForegroundWindow(popup);
       return 0;
     }
+    if (message == WM_CLOSE) {
+      if (HWND wizard = reinterpret_cast<HWND>(GetWindowLongPtrA(window, GWLP_USERDATA)); IsWindow(wizard))
+        SendMessageA(wizard, WM_CLOSE, 0, 0);
+      return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
   });
 }
@@ -36,6 +41,10 @@ HWND TaskbarEntry::Create(HINSTANCE instance, const char* title, HICON icon) {
   window_ = CreateWindowExA(WS_EX_APPWINDOW, kTaskbarClass, title, WS_POPUP, GetSystemMetrics(SM_CXSCREEN) / 2,
                             GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, nullptr);
   return window_;
+}
+
+void TaskbarEntry::RouteCloseTo(HWND wizard) {
+  if (window_) SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(wizard));
 }
 
 void TaskbarEntry::Show() {

@@ -19,6 +19,9 @@ class TaskbarEntry {
   // wizard then keeps a button of its own).
   HWND Create(HINSTANCE instance, const char* title, HICON icon);
   void Show();
+  // The task bar's Close goes to the wizard as its own close request;
+  // handled by default it would destroy the entry and the wizard it owns.
+  void RouteCloseTo(HWND wizard);
 
  private:
   HWND window_ = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/win32/MessageBoxes_win.h"
 #include "ui/win32/Picture_win.h"
 #include "ui/win32/RichViewer_win.h"
+#include "ui/win32/SessionEnd_win.h"
 
 namespace varnel::win32 {
 
@@ -19,9 +20,9 @@ namespace {
 constexpr const char* kWindowClass = "TfrmInstall";
 constexpr int kProgramIconId = 1;
 
-// "MS Sans Serif", 8 point at 96 DPI: an 11-pixel character height.
-Font MakeFont(int weight) {
-  return Font(CreateFontA(-11, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+// "MS Sans Serif", 8 point: an 11-pixel character height at 96 DPI.
+Font MakeFont(int weight, int dpi) {
+  return Font(CreateFontA(-MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
 }
 
@@ -34,8 +35,7 @@ bool IsBevel(ControlKind kind) { return kind == ControlKind::RaisedBevel || kind
 
 }  // namespace
 
-WizardWindow::WizardWindow(Services& services)
-    : font_(MakeFont(FW_NORMAL)), boldFont_(MakeFont(FW_BOLD)), folderList_(services, [this] { OnFolderOpened(); }) {}
+WizardWindow::WizardWindow(Services& services) : folderList_(services, [this] { OnFolderOpened(); }) {}
 
 WizardWindow::~WizardWindow() {
   if (window_) DestroyWindow(window_);
@@ -64,6 +64,13 @@ bool WizardWindow::Create() {
   window_ = CreateWindowExA(owner ? 0 : WS_EX_APPWINDOW, kWindowClass, kFormCaption, WS_POPUP | WS_CLIPCHILDREN, 0,
                             0, kClientWidth, kClientHeight, owner, nullptr, instance, this);
   if (!window_) return false;
+  taskbarEntry_.RouteCloseTo(window_);
+  // Only the window knows the DPI it is shown at; it is sized to it before
+  // anything is put in it.
+  dpi_ = DpiOf(window_);
+  SetWindowPos(window_, nullptr, 0, 0, Scaled(kClientWidth), Scaled(kClientHeight), SWP_NOMOVE | SWP_NOZORDER);
+  font_ = MakeFont(FW_NORMAL, dpi_);
+  boldFont_ = MakeFont(FW_BOLD, dpi_);
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                              0, 0, window_, nullptr, instance, nullptr);
   CreateControls();
@@ -78,8 +85,8 @@ void WizardWindow::Start(FormHandlers& handlers) {
 }
 
 void WizardWindow::Show() {
-  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - Scaled(kClientWidth)) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - Scaled(kClientHeight)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   taskbarEntry_.Show();
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
@@ -102,9 +109,22 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   if (HandleContainerMessage(window_, ControlId::frmInstall, message, wParam, result)) return result;
   switch (message) {
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    // Alt+F4, the task bar's Close and any other close request: the window
+    // is never destroyed here, since a run pumping messages may be on the
+    // stack below. While a box is open the wizard is disabled and the box
+    // has the say.
+    case WM_CLOSE:
+      if (IsWindowEnabled(window_)) TakeStep(PageStep::Exit);
+      return 0;
+    case WM_QUERYENDSESSION: return running_ ? FALSE : TRUE;
+    // Outside a run the session's end ends the program as a confirmed Exit does.
+    case WM_ENDSESSION:
+      if (wParam && !running_) RequestQuit();
+      return 0;
     case WM_DESTROY:
       SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
       window_ = nullptr;
+      controls_.clear();
       PostQuitMessage(0);
       return 0;
   }
@@ -123,6 +143,26 @@ void WizardWindow::OnCommand(int id, int notification) {
                        (row->kind == ControlKind::ImageButton || row->kind == ControlKind::TextButton);
   const bool edited = notification == EN_CHANGE && row->kind == ControlKind::Edit;
   if (row->handler && (clicked || edited)) handlers_->Raise(row->handler);
+}
+
+void WizardWindow::TakeStep(PageStep step) {
+  if (!handlers_) return;
+  if (FormHandlers::Handler handler = StepHandler(*this, step)) handlers_->Raise(handler);
+}
+
+// Only what is typed into the wizard itself counts, not into a box it
+// shows, and not into the folder chooser, where Enter opens a folder. A key
+// held down takes one step, however long it repeats: a held Enter must not
+// walk through the pages into the installation.
+bool WizardWindow::TakeShortcut(const MSG& message) {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+  if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+  if (!IsWindowEnabled(window_)) return false;
+  HWND chooser = Control(ControlId::panChoose);
+  if (chooser && IsChild(chooser, message.hwnd)) return false;
+  constexpr LPARAM kRepeated = 1 << 30;
+  if (!(message.lParam & kRepeated)) TakeStep(message.wParam == VK_RETURN ? PageStep::Forward : PageStep::Exit);
+  return true;
 }
 
 // A row double-clicked, or Enter on it, opens the row's folder.
@@ -188,8 +228,8 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
   if (!(row.flags & kHidden) && row.kind != ControlKind::Page) style |= WS_VISIBLE;
   if (row.flags & kDisabled) style |= WS_DISABLED;
   auto make = [&](const char* className, DWORD extraStyle, DWORD exStyle = 0, int height = -1) {
-    return CreateWindowExA(exStyle, className, row.text, style | extraStyle, row.x, row.y, row.width,
-                           height < 0 ? row.height : height, parent,
+    return CreateWindowExA(exStyle, className, row.text, style | extraStyle, Scaled(row.x), Scaled(row.y),
+                           Scaled(row.width), Scaled(height < 0 ? row.height : height), parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
   switch (row.kind) {
@@ -215,12 +255,16 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
     case ControlKind::ImageButton:
     case ControlKind::TextButton: {
       HWND button = make(kImageButtonClass, 0);
-      if (button && *row.hint) AddTooltip(button, row.hint);
+      if (button && *row.hint) {
+        AddTooltip(button, row.hint);
+        SetButtonHint(button, row.hint);
+      }
       return button;
     }
-    case ControlKind::AboutViewer: return CreateAboutViewer(parent, id, row.x, row.y, row.width, row.height);
+    case ControlKind::AboutViewer:
+      return CreateAboutViewer(parent, id, Scaled(row.x), Scaled(row.y), Scaled(row.width), Scaled(row.height));
     case ControlKind::LicenceViewer:
-      return CreateLicenceViewer(parent, id, row.x, row.y, row.width, row.height);
+      return CreateLicenceViewer(parent, id, Scaled(row.x), Scaled(row.y), Scaled(row.width), Scaled(row.height));
     case ControlKind::Gauge: {
       HWND gauge = make(kGaugeClass, 0);
       if (gauge) win32::SetGaugeProgress(gauge, row.value);
@@ -258,6 +302,8 @@ void WizardWindow::ShowPage(ControlId page) {
   for (ControlId each : kPages)
     if (each != page) ShowWindow(Control(each), SW_HIDE);
   ShowWindow(Control(page), SW_SHOW);
+  // The keyboard focus stays where it was, so a reader would say nothing of the new page.
+  if (HWND mainText = Control(MainTextOf(page))) NotifyWinEvent(EVENT_OBJECT_FOCUS, mainText, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void WizardWindow::SetText(ControlId id, const std::string& text) {
@@ -274,6 +320,7 @@ std::string WizardWindow::Text(ControlId id) const {
 }
 
 void WizardWindow::SetEnabled(ControlId id, bool enabled) { EnableWindow(Control(id), enabled); }
+bool WizardWindow::Enabled(ControlId id) const { return IsWindowEnabled(Control(id)) != FALSE; }
 
 // A panel that is shown goes on top of its siblings: the chooser covers the
 // Choose button it shares a corner with.
@@ -303,8 +350,8 @@ void WizardWindow::AssignButtonImages() {
   images_.clear();
   greyedImages_.clear();
   for (int index = 0; index < kButtonImageCount; ++index) {
-    images_.push_back(MakeDib(ButtonImage(index, FaceColour())));
-    greyedImages_.push_back(MakeDib(GreyedButtonImage(index, FaceColour())));
+    images_.push_back(MakeScaledDib(ButtonImage(index, FaceColour()), Scaled(kButtonImageSize)));
+    greyedImages_.push_back(MakeScaledDib(GreyedButtonImage(index, FaceColour()), Scaled(kButtonImageSize)));
   }
   for (const ControlRow& row : FormControls())
     if (row.kind == ControlKind::ImageButton)
@@ -318,5 +365,17 @@ DialogButton WizardWindow::ShowDialog(const MessageDialog& dialog) {
 void WizardWindow::ShowPlainMessage(const std::string& text) { ShowPlainBox(window_, text); }
 void WizardWindow::ShowGeneralError(const std::string& text) { ShowErrorBox(window_, text); }
 void WizardWindow::RequestQuit() { PostQuitMessage(0); }
+
+// Set when the run begins rather than when the session's end is asked, as
+// Windows wants it, so that its own shutdown screen already names the run.
+void WizardWindow::BeginRun(const std::string& reason) {
+  running_ = true;
+  SetSessionEndBlock(window_, reason);
+}
+
+void WizardWindow::EndRun() noexcept {
+  running_ = false;
+  ClearSessionEndBlock(window_);
+}
 
 }  // namespace varnel::win32
