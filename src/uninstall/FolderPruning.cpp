@@ -41,12 +41,22 @@ bool PruningGuard::MayRemove(std::string_view folder) const {
   return std::none_of(kept_.begin(), kept_.end(), [&](const std::string& kept) { return HoldsOrIs(folder, kept); });
 }
 
+// A folder that stays is not empty, or cannot go: its own other spelling and
+// every folder above it (which holds it) stay too, so they are not asked
+// for either. The prefixes that end inside a name are other folders and are
+// still tried.
 void FolderPruner::Prune(std::string_view folderPart, std::size_t baseLength) {
+  std::string kept;  // the first folder of this path that stayed
   ForEachPruningCandidate(folderPart, baseLength, [&](std::string_view candidate) {
     if (!guard_.MayRemove(candidate)) return;
     std::string folder(WithoutFinalBackslashes(candidate));
     if (folder.empty() || absent_.count(folder)) return;
-    if (services_.RemoveFolder(candidate) != Services::FolderRemoval::Kept) absent_.insert(std::move(folder));
+    if (!kept.empty() && (kept == folder || (kept.starts_with(folder) && kept[folder.size()] == '\\'))) return;
+    if (services_.RemoveFolder(candidate) == Services::FolderRemoval::Kept) {
+      if (kept.empty()) kept = std::move(folder);
+    } else {
+      absent_.insert(std::move(folder));
+    }
   });
 }
 

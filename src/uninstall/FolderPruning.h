@@ -41,10 +41,11 @@ class PruningGuard {
   std::vector<std::string> kept_;
 };
 
-// Tries the candidates of one deleted path after another. A walk only ever
-// removes, so a folder it found missing, or removed itself, stays missing for
-// the rest of the walk: it is not asked for again. Of a log of thousands of
-// files in a few folders, that leaves the folders that are really there.
+// Tries the candidates of one deleted path after another, asking the system
+// only where the answer is not known yet. A walk only ever removes, so a
+// folder it found missing, or removed itself, stays missing for the rest of
+// the walk. Of a log of thousands of files in a few folders, that leaves one
+// question a line: whether the file's own folder can go now.
 class FolderPruner {
  public:
   FolderPruner(Services& services, PruningGuard guard) : services_(services), guard_(std::move(guard)) {}

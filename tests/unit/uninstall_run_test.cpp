@@ -322,6 +322,27 @@ TEST(UninstallRunTest, TamperedLinesStayAndTheInstallationStillGoes) {
   EXPECT_EQ(run.view.Text(ControlId::labTraces), "");
 }
 
+// Catches: a pruning that, knowing a folder stays, also skips the folders
+// named by shorter prefixes that are not above it: an empty D:\Tool\d beside
+// D:\Tool\doc must go while doc still holds a file.
+TEST(UninstallRunTest, EmptyFoldersNamedByPrefixesGoBesideAFolderThatStays) {
+  Uninstaller run;
+  const std::vector<std::string> log = {"D:\\Tool\\doc\\b.txt", "D:\\Tool\\doc\\c.txt", "D:\\Tool\\uninstall.exe",
+                                        "D:\\Tool\\Tool.ilg"};
+  run.Lay(log);
+  for (const char* folder : {"D:\\Tool\\do", "D:\\Tool\\d"})
+    ASSERT_TRUE(run.services.CreateFolder(folder));
+  run.Start("Tool", log);
+  std::vector<std::string> afterFirstFile;
+  run.view.onUninstallStep = [&](int progress) {
+    if (progress == 3) afterFirstFile = run.Tree("D:\\Tool");
+  };
+  run.view.Click(ControlId::btnUninstall);
+  EXPECT_EQ(afterFirstFile, (std::vector<std::string>{"D:\\Tool\\doc", "D:\\Tool\\doc\\b.txt",
+                                                      "D:\\Tool\\uninstall.exe"}));
+  EXPECT_EQ(run.Tree("D:\\Tool"), std::vector<std::string>{"D:\\Tool\\uninstall.exe"});
+}
+
 // Catches: a walk stopped by an error leaving OK disabled, so that the
 // page has no way out.
 TEST(UninstallRunTest, OkIsEnabledEvenWhenTheWalkFails) {
