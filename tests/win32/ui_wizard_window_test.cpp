@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -31,8 +32,10 @@ void* operator new(std::size_t size) {
     if (void* block = std::malloc(size ? size : 1)) return block;
   throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+// Not inlined: GCC would see the free of a block from operator new and warn,
+// not knowing that this operator new is malloc.
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace varnel {
 namespace {
@@ -332,6 +335,46 @@ TEST_F(WizardWindowTest, TheGaugeReportsEachChangeOfItsPercentage) {
   ASSERT_TRUE(change.Hooked());
   window_->SetGaugeProgress(ControlId::mtrProgress, 40);
   EXPECT_TRUE(change.Saw(Control(ControlId::mtrProgress)));
+}
+
+// Catches: a window that keeps its old size, positions or fonts when the
+// screen's DPI changes under it (per-monitor awareness leaves that to the
+// program), or that drifts from the form table on the way back.
+TEST_F(WizardWindowTest, ADpiChangeLaysTheWindowOutAgain) {
+  auto place = [&](ControlId id) {
+    RECT rect;
+    GetWindowRect(Control(id), &rect);
+    MapWindowPoints(nullptr, GetParent(Control(id)), reinterpret_cast<POINT*>(&rect), 2);
+    return std::array<LONG, 4>{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  };
+  auto fontHeight = [&](ControlId id) {
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(id), WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font.lfHeight;
+  };
+  auto changeDpi = [&](int dpi) {
+    RECT suggested{10, 20, 10 + 596 * dpi / 96, 20 + 317 * dpi / 96};
+    SendMessageA(window_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  };
+  const struct {
+    int dpi;
+    std::array<LONG, 2> client;
+    std::array<LONG, 4> exitButton, folderEdit;
+    LONG fontHeight;
+  } steps[] = {
+      {144, {894, 476}, {588, 324, 57, 57}, {0, 222, 218, 32}, -16},
+      {96, {596, 317}, {392, 216, 38, 38}, {0, 148, 145, 21}, -11},
+  };
+  for (const auto& step : steps) {
+    changeDpi(step.dpi);
+    RECT client;
+    GetClientRect(window_->Handle(), &client);
+    EXPECT_EQ((std::array<LONG, 2>{client.right, client.bottom}), step.client) << step.dpi;
+    EXPECT_EQ(place(ControlId::btnExit3), step.exitButton) << step.dpi;
+    EXPECT_EQ(place(ControlId::edtFolder), step.folderEdit) << step.dpi;
+    EXPECT_EQ(fontHeight(ControlId::labTitle), step.fontHeight) << step.dpi;
+    EXPECT_EQ(fontHeight(ControlId::Label4), step.fontHeight) << step.dpi;
+  }
 }
 
 }  // namespace

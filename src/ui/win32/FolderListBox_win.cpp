@@ -38,7 +38,11 @@ class FolderListBox {
     switch (message) {
       case WM_CREATE: CreateList(); return 0;
       case WM_SIZE: MoveWindow(list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
-      case WM_SETFONT: SendMessageA(list_, WM_SETFONT, wParam, lParam); return 0;
+      // A new font comes with a new DPI, and the rows' height with it.
+      case WM_SETFONT:
+        SendMessageA(list_, LB_SETITEMHEIGHT, 0, Scaled(kFolderRowHeight, DpiOf(window_)));
+        SendMessageA(list_, WM_SETFONT, wParam, lParam);
+        return 0;
       case WM_SETFOCUS: SetFocus(list_); return 0;
       case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = Scaled(kFolderRowHeight, DpiOf(window_));
