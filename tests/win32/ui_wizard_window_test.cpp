@@ -163,11 +163,18 @@ TEST_F(WizardWindowTest, CloseRequestsAskAndNeverDestroyTheWindow) {
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(handlers_.exits, 3);
 
-  EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  // The session's end: refused during a run, which a forced end does not
+  // cut short by a quit either; outside a run the program is asked to end.
+  MSG quit;
+  auto quitPosted = [&] { return PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE; };
   window_->BeginRun("Installing Sample Tool");
   EXPECT_FALSE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_FALSE(quitPosted());
   window_->EndRun();
   EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_TRUE(quitPosted());
   EXPECT_TRUE(IsWindow(window));
 
   // While a box is open the wizard is disabled: the box has the say.
