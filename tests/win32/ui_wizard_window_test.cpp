@@ -51,7 +51,7 @@ class ProbeHandlers final : public FormHandlers {
   void btnAcceptClick() override { ++accepted; }
   void btnExitClick() override { ++exits; }
   void FormCreate() override {}
-  void btnGoInstallClick() override {}
+  void btnGoInstallClick() override { ++installs; }
   void btnCompleteClick() override {}
   void btnCancelClick() override {}
   void btnUninstallClick() override {}
@@ -62,6 +62,7 @@ class ProbeHandlers final : public FormHandlers {
 
   int accepted = 0;
   int exits = 0;
+  int installs = 0;
   std::vector<std::exception_ptr> reported;
 
  protected:
@@ -342,6 +343,30 @@ TEST_F(WizardWindowTest, TheGaugeReportsEachChangeOfItsPercentage) {
   ASSERT_TRUE(change.Hooked());
   window_->SetGaugeProgress(ControlId::mtrProgress, 40);
   EXPECT_TRUE(change.Saw(Control(ControlId::mtrProgress)));
+}
+
+// Catches: Enter taken from the folder chooser (where it opens a folder) or
+// from a box the wizard shows, and a held Enter walking on page by page.
+TEST_F(WizardWindowTest, EnterAndEscAreTakenOnlyFromTheWizardItself) {
+  window_->ShowPage(ControlId::tabFolder);
+  window_->SetVisible(ControlId::panChoose, true);
+  auto key = [&](ControlId target, WPARAM code, LPARAM flags = 0) {
+    const MSG message{Control(target), WM_KEYDOWN, code, flags | 1, 0, {}};
+    return window_->TakeShortcut(message);
+  };
+  EXPECT_TRUE(key(ControlId::panIcon, VK_RETURN));
+  EXPECT_EQ(handlers_.installs, 1);
+  EXPECT_TRUE(key(ControlId::panIcon, VK_RETURN, 1 << 30)) << "a repeat is swallowed";
+  EXPECT_EQ(handlers_.installs, 1);
+  EXPECT_FALSE(key(ControlId::edtFolder, VK_RETURN));
+  EXPECT_FALSE(key(ControlId::DriveComboBox1, VK_ESCAPE));
+  EXPECT_FALSE(key(ControlId::panIcon, VK_TAB));
+  EXPECT_TRUE(key(ControlId::richLicense, VK_ESCAPE));  // from any other control: the shown page's Exit
+  EXPECT_EQ(handlers_.exits, 1);
+  EnableWindow(window_->Handle(), FALSE);  // a box is open
+  EXPECT_FALSE(key(ControlId::panIcon, VK_ESCAPE));
+  EXPECT_EQ(handlers_.exits, 1);
+  EXPECT_EQ(handlers_.installs, 1);
 }
 
 // Catches: a window that keeps its old size, positions or fonts when the
