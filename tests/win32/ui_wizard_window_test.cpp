@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -31,8 +32,10 @@ void* operator new(std::size_t size) {
     if (void* block = std::malloc(size ? size : 1)) return block;
   throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+// Not inlined: GCC would see the free of a block from operator new and warn,
+// not knowing that this operator new is malloc.
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace varnel {
 namespace {
@@ -48,7 +51,7 @@ class ProbeHandlers final : public FormHandlers {
   void btnAcceptClick() override { ++accepted; }
   void btnExitClick() override { ++exits; }
   void FormCreate() override {}
-  void btnGoInstallClick() override {}
+  void btnGoInstallClick() override { ++installs; }
   void btnCompleteClick() override {}
   void btnCancelClick() override {}
   void btnUninstallClick() override {}
@@ -59,6 +62,7 @@ class ProbeHandlers final : public FormHandlers {
 
   int accepted = 0;
   int exits = 0;
+  int installs = 0;
   std::vector<std::exception_ptr> reported;
 
  protected:
@@ -160,11 +164,18 @@ TEST_F(WizardWindowTest, CloseRequestsAskAndNeverDestroyTheWindow) {
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(handlers_.exits, 3);
 
-  EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  // The session's end: refused during a run, which a forced end does not
+  // cut short by a quit either; outside a run the program is asked to end.
+  MSG quit;
+  auto quitPosted = [&] { return PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE; };
   window_->BeginRun("Installing Sample Tool");
   EXPECT_FALSE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_FALSE(quitPosted());
   window_->EndRun();
   EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+  SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_TRUE(quitPosted());
   EXPECT_TRUE(IsWindow(window));
 
   // While a box is open the wizard is disabled: the box has the say.
@@ -332,6 +343,70 @@ TEST_F(WizardWindowTest, TheGaugeReportsEachChangeOfItsPercentage) {
   ASSERT_TRUE(change.Hooked());
   window_->SetGaugeProgress(ControlId::mtrProgress, 40);
   EXPECT_TRUE(change.Saw(Control(ControlId::mtrProgress)));
+}
+
+// Catches: Enter taken from the folder chooser (where it opens a folder) or
+// from a box the wizard shows, and a held Enter walking on page by page.
+TEST_F(WizardWindowTest, EnterAndEscAreTakenOnlyFromTheWizardItself) {
+  window_->ShowPage(ControlId::tabFolder);
+  window_->SetVisible(ControlId::panChoose, true);
+  auto key = [&](ControlId target, WPARAM code, LPARAM flags = 0) {
+    const MSG message{Control(target), WM_KEYDOWN, code, flags | 1, 0, {}};
+    return window_->TakeShortcut(message);
+  };
+  EXPECT_TRUE(key(ControlId::panIcon, VK_RETURN));
+  EXPECT_EQ(handlers_.installs, 1);
+  EXPECT_TRUE(key(ControlId::panIcon, VK_RETURN, 1 << 30)) << "a repeat is swallowed";
+  EXPECT_EQ(handlers_.installs, 1);
+  EXPECT_FALSE(key(ControlId::edtFolder, VK_RETURN));
+  EXPECT_FALSE(key(ControlId::DriveComboBox1, VK_ESCAPE));
+  EXPECT_FALSE(key(ControlId::panIcon, VK_TAB));
+  EXPECT_TRUE(key(ControlId::richLicense, VK_ESCAPE));  // from any other control: the shown page's Exit
+  EXPECT_EQ(handlers_.exits, 1);
+  EnableWindow(window_->Handle(), FALSE);  // a box is open
+  EXPECT_FALSE(key(ControlId::panIcon, VK_ESCAPE));
+  EXPECT_EQ(handlers_.exits, 1);
+  EXPECT_EQ(handlers_.installs, 1);
+}
+
+// Catches: a window that keeps its old size, positions or fonts when the
+// screen's DPI changes under it (per-monitor awareness leaves that to the
+// program), or that drifts from the form table on the way back.
+TEST_F(WizardWindowTest, ADpiChangeLaysTheWindowOutAgain) {
+  auto place = [&](ControlId id) {
+    RECT rect;
+    GetWindowRect(Control(id), &rect);
+    MapWindowPoints(nullptr, GetParent(Control(id)), reinterpret_cast<POINT*>(&rect), 2);
+    return std::array<LONG, 4>{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  };
+  auto fontHeight = [&](ControlId id) {
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(id), WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font.lfHeight;
+  };
+  auto changeDpi = [&](int dpi) {
+    RECT suggested{10, 20, 10 + 596 * dpi / 96, 20 + 317 * dpi / 96};
+    SendMessageA(window_->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  };
+  const struct {
+    int dpi;
+    std::array<LONG, 2> client;
+    std::array<LONG, 4> exitButton, folderEdit;
+    LONG fontHeight;
+  } steps[] = {
+      {144, {894, 476}, {588, 324, 57, 57}, {0, 222, 218, 32}, -16},
+      {96, {596, 317}, {392, 216, 38, 38}, {0, 148, 145, 21}, -11},
+  };
+  for (const auto& step : steps) {
+    changeDpi(step.dpi);
+    RECT client;
+    GetClientRect(window_->Handle(), &client);
+    EXPECT_EQ((std::array<LONG, 2>{client.right, client.bottom}), step.client) << step.dpi;
+    EXPECT_EQ(place(ControlId::btnExit3), step.exitButton) << step.dpi;
+    EXPECT_EQ(place(ControlId::edtFolder), step.folderEdit) << step.dpi;
+    EXPECT_EQ(fontHeight(ControlId::labTitle), step.fontHeight) << step.dpi;
+    EXPECT_EQ(fontHeight(ControlId::Label4), step.fontHeight) << step.dpi;
+  }
 }
 
 }  // namespace

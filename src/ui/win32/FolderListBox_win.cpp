@@ -12,18 +12,21 @@ constexpr int kIndentPerLevel = 7;
 constexpr int kSymbolWidth = 16;
 
 // A small folder: a tab on the left of its top edge and, for an open
-// folder, its front flap drawn slanted.
-void DrawFolderSymbol(HDC dc, int x, int y, bool open) {
+// folder, its front flap drawn slanted. Drawn at 96 DPI in a 16-pixel box,
+// scaled to the DPI.
+void DrawFolderSymbol(HDC dc, int left, int top, bool open, int dpi) {
+  auto x = [&](int offset) { return left + Scaled(offset, dpi); };
+  auto y = [&](int offset) { return top + Scaled(offset, dpi); };
   const COLORREF outline = RGB(128, 96, 0), fill = open ? RGB(255, 236, 150) : RGB(240, 200, 80);
   Brush fillBrush(CreateSolidBrush(fill));
   GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, outline));
   HGDIOBJ oldPen = SelectObject(dc, pen.Get());
   HGDIOBJ oldBrush = SelectObject(dc, fillBrush.Get());
-  const POINT tab[] = {{x, y + 2}, {x + 5, y + 2}, {x + 6, y + 3}, {x + 6, y + 4}, {x, y + 4}};
+  const POINT tab[] = {{x(0), y(2)}, {x(5), y(2)}, {x(6), y(3)}, {x(6), y(4)}, {x(0), y(4)}};
   Polygon(dc, tab, 5);
-  Rectangle(dc, x, y + 4, x + 14, y + 13);
+  Rectangle(dc, x(0), y(4), x(14), y(13));
   if (open) {
-    const POINT flap[] = {{x + 3, y + 7}, {x + 15, y + 7}, {x + 12, y + 12}, {x, y + 12}};
+    const POINT flap[] = {{x(3), y(7)}, {x(15), y(7)}, {x(12), y(12)}, {x(0), y(12)}};
     Polygon(dc, flap, 4);
   }
   SelectObject(dc, oldBrush);
@@ -38,7 +41,11 @@ class FolderListBox {
     switch (message) {
       case WM_CREATE: CreateList(); return 0;
       case WM_SIZE: MoveWindow(list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
-      case WM_SETFONT: SendMessageA(list_, WM_SETFONT, wParam, lParam); return 0;
+      // A new font comes with a new DPI, and the rows' height with it.
+      case WM_SETFONT:
+        SendMessageA(list_, LB_SETITEMHEIGHT, 0, Scaled(kFolderRowHeight, DpiOf(window_)));
+        SendMessageA(list_, WM_SETFONT, wParam, lParam);
+        return 0;
       case WM_SETFOCUS: SetFocus(list_); return 0;
       case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = Scaled(kFolderRowHeight, DpiOf(window_));
@@ -101,7 +108,8 @@ class FolderListBox {
     const int dpi = DpiOf(window_);
     const int x = area.left + 2 + row.depth * Scaled(kIndentPerLevel, dpi);
     const int symbolWidth = Scaled(kSymbolWidth, dpi);
-    DrawFolderSymbol(dc, x, area.top + (area.bottom - area.top - kSymbolWidth) / 2 + 1, row.opened || IsAncestor(row));
+    DrawFolderSymbol(dc, x, area.top + (area.bottom - area.top - symbolWidth) / 2 + 1, row.opened || IsAncestor(row),
+                     dpi);
     SIZE size{};
     GetTextExtentPoint32A(dc, row.name.c_str(), static_cast<int>(row.name.size()), &size);
     RECT text{x + symbolWidth + 2, area.top, x + symbolWidth + 6 + size.cx, area.bottom};

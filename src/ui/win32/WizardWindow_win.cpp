@@ -33,6 +33,9 @@ Rgb FaceColour() {
 
 bool IsBevel(ControlKind kind) { return kind == ControlKind::RaisedBevel || kind == ControlKind::LoweredBevel; }
 
+// The drive selector's height is that of its open list.
+int DesignHeight(const ControlRow& row) { return row.kind == ControlKind::DriveSelector ? 200 : row.height; }
+
 }  // namespace
 
 WizardWindow::WizardWindow(Services& services) : folderList_(services, [this] { OnFolderOpened(); }) {}
@@ -121,6 +124,7 @@ LRESULT WizardWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ENDSESSION:
       if (wParam && !running_) RequestQuit();
       return 0;
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_DESTROY:
       SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
       window_ = nullptr;
@@ -227,9 +231,9 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (!(row.flags & kHidden) && row.kind != ControlKind::Page) style |= WS_VISIBLE;
   if (row.flags & kDisabled) style |= WS_DISABLED;
-  auto make = [&](const char* className, DWORD extraStyle, DWORD exStyle = 0, int height = -1) {
+  auto make = [&](const char* className, DWORD extraStyle, DWORD exStyle = 0) {
     return CreateWindowExA(exStyle, className, row.text, style | extraStyle, Scaled(row.x), Scaled(row.y),
-                           Scaled(row.width), Scaled(height < 0 ? row.height : height), parent,
+                           Scaled(row.width), Scaled(DesignHeight(row)), parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
   switch (row.kind) {
@@ -276,10 +280,32 @@ HWND WizardWindow::CreateControl(const ControlRow& row, HWND parent) {
       return box;
     }
     case ControlKind::Edit: return make("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-    case ControlKind::DriveSelector: return make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 200);
+    case ControlKind::DriveSelector: return make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
     case ControlKind::FolderList: return make(kFolderListClass, 0, WS_EX_CLIENTEDGE);
   }
   return nullptr;
+}
+
+// The window was moved to a screen of another DPI, or the screen's scale
+// changed: the same layout at the new DPI, where Windows suggests. The new
+// fonts are in the controls before the old ones are deleted.
+void WizardWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  Font font = MakeFont(FW_NORMAL, dpi_), boldFont = MakeFont(FW_BOLD, dpi_);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, Scaled(kClientWidth), Scaled(kClientHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const ControlRow& row : FormControls()) {
+    HWND control = Control(row.id);
+    if (!control || control == window_) continue;
+    SetWindowPos(control, nullptr, Scaled(row.x), Scaled(row.y), Scaled(row.width), Scaled(DesignHeight(row)),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>((row.kind == ControlKind::BoldLabel ? boldFont : font).Get()),
+                 TRUE);
+  }
+  font_ = std::move(font);
+  boldFont_ = std::move(boldFont);
+  if (!images_.empty()) AssignButtonImages();
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 void WizardWindow::AddTooltip(HWND control, const char* hint) {

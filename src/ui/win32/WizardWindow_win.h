@@ -72,6 +72,7 @@ class WizardWindow final : public WizardView {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int notification);
   void TakeStep(PageStep step);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void CreateControls();
   HWND CreateControl(const ControlRow& row, HWND parent);
   void AddTooltip(HWND control, const char* hint);
