@@ -43,6 +43,8 @@ void TfrmInstall::btnUninstallClick() {
   view_.SetGaugeProgress(ControlId::mtrUninstall, 0);
   view_.SetGaugeMax(ControlId::mtrUninstall, static_cast<int>(installLog.Count()));
   changing_ = true;
+  // The walk pumps messages: meanwhile the session may not end under it.
+  const RunInProgress run(view_, "Uninstalling " + appName);
   try {
     RemoveLoggedPaths();
     if (!appName.empty()) services_.DeleteMachineKey(UninstallKey(appName));

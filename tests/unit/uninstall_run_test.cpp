@@ -140,6 +140,8 @@ TEST(UninstallRunTest, InstallationIsRemovedLineByLineFromTheLast) {
     EXPECT_FALSE(run.view.State(ControlId::btnUninstallExit).enabled);
     const bool walking = run.view.Text(ControlId::labUninstall2) == "Uninstalling...";
     ++(walking ? walkPumps : listingPumps);
+    EXPECT_TRUE(run.view.running) << "the session may not end under the run";
+    EXPECT_EQ(run.view.runReason, "Uninstalling Tool");
     EXPECT_EQ(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool"), walking);
   });
 
@@ -162,6 +164,7 @@ TEST(UninstallRunTest, InstallationIsRemovedLineByLineFromTheLast) {
   EXPECT_FALSE(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool"));
   EXPECT_TRUE(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Other"));
   EXPECT_GT(walkPumps, 0) << "the window answers during the walk";
+  EXPECT_FALSE(run.view.running);
   EXPECT_GT(listingPumps, 0);
   EXPECT_EQ(run.view.Text(ControlId::labUninstall2), "Uninstall Complete.");
   EXPECT_TRUE(run.view.State(ControlId::btnUninstallExit).enabled);
