@@ -77,8 +77,11 @@ void TfrmInstall::RemoveLoggedPaths() {
   for (std::size_t index = installLog.Count(); index-- > 0;) {
     const std::string& line = installLog.Line(index);
     if (scope.Covers(line)) {
+      view_.NoteStep("Removing " + line);
       services_.RemoveFile(line);
       pruner.Prune(services_.FolderPart(line), folder.size());
+    } else {
+      view_.NoteStep("Passed over, not this installation's: " + line);
     }
     view_.SetGaugeProgress(ControlId::mtrUninstall, ++handled);
     if (pumping.Due()) services_.PumpMessages();

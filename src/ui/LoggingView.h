@@ -33,6 +33,7 @@ class LoggingView final : public WizardView {
   void ShowPlainMessage(const std::string& text) override;
   void ShowGeneralError(const std::string& text) override;
   void RequestQuit() override;
+  void NoteStep(const std::string& step) override { log_.Write(step); }
   void BeginRun(const std::string& reason) override { shown_.BeginRun(reason); }
   void EndRun() noexcept override { shown_.EndRun(); }
 

@@ -64,6 +64,10 @@ class WizardView {
   // Asks the program to end once the running handler has returned.
   virtual void RequestQuit() = 0;
 
+  // One step of a run, with the path it works on, for whoever keeps a record
+  // of it (the diagnostic log); a window shows nothing of it.
+  virtual void NoteStep(const std::string& /*step*/) {}
+
   // A run that pumps messages and must not be cut short begins and ends.
   // Meanwhile the window refuses to let the session end and gives the
   // reason, which names the product, to whoever asks.
