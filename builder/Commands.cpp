@@ -183,7 +183,7 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
 int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err, const CodePage& codePage) {
   std::optional<Opened> opened = Open(installer, err);
   if (!opened) return 1;
-  const std::vector<std::string>& lines = opened->header.controls.lines;
+  const std::vector<std::string>& lines = opened->header.controls.Lines();
   out << "keys:\n";
   for (size_t i = 1; i + 1 < lines.size(); ++i)
     if (!lines[i].empty()) out << "  " << codePage.ToUtf8(lines[i]) << "\n";

@@ -61,7 +61,8 @@ void TfrmInstall::btnGoInstallClick() {
 
 // An empty folder would put every file into the root of the current drive,
 // and an entry naming a drive, a root or a step up would land outside the
-// folder: either way the run is refused before anything is written.
+// folder; sizes adding up past what a package holds mean a damaged one:
+// either way the run is refused before anything is written.
 void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
   if (installDir.empty()) {
     throw std::runtime_error("No installation folder is chosen. Please click 'Choose...' and select one");
@@ -73,6 +74,7 @@ void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
                                "\" would be written outside the installation folder; nothing was installed");
     }
   }
+  RefuseOversizedProduct(controlList, count);
 }
 
 // Returns false when a file did not land: the run is then abandoned and the

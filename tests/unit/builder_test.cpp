@@ -114,6 +114,17 @@ TEST(Varnel, VerifyNamesTheFirstDamagedBlock) {
   EXPECT_NE(bare.err.find("Can't find control information (damaged installer?)"), std::string::npos);
 }
 
+// Catches: a damaged installer whose entries claim more than a package holds
+// walked until some block fails, rather than refused as damaged up front.
+TEST(Varnel, VerifyRefusesSizesPastThePackageLimit) {
+  test::TempFolder folder;
+  const std::string installer =
+      HandMade(folder.path(), "Filecount=2\r\nf1=<a.txt><2147483647>\r\nf2=<b.txt><1>\r\n", Zlib("abcd")).string();
+  const Output r = Capture([&](auto& o, auto& e) { return VerifyCommand(installer, o, e); });
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("its files add up to more than 2 GiB - 1 bytes"), std::string::npos) << r.err;
+}
+
 // Catches: a crafted installer writing outside the folder it is extracted to.
 TEST(Varnel, ExtractRefusesPathsLeavingTheFolder) {
   test::TempFolder folder;

@@ -368,6 +368,21 @@ TEST_P(InstallUnsafeEntryTest, RefusesBeforeWritingAnything) {
 INSTANTIATE_TEST_SUITE_P(InstallForgedEntries, InstallUnsafeEntryTest, testing::ValuesIn(kUnsafeEntries),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Catches: a damaged package whose entries add up past what the format
+// counts installed file by file until a block fails half-way.
+TEST_F(InstallRunTest, SizesPastThePackageLimitAreRefusedBeforeWritingAnything) {
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("good")}, {"b.txt", BytesOf("more")}},
+                                   {{"f1", "<a.txt><2147483647>"}}),
+                 kHandMadeDir);
+  const auto before = DriveC(wizard);
+  Install();
+
+  EXPECT_EQ(wizard.view.generalErrors,
+            std::vector<std::string>{"The installer is damaged: its files add up to more than 2 GiB - 1 bytes."});
+  EXPECT_TRUE(DriveC(wizard) == before);
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabFolder);
+}
+
 // Catches: a warning with the wrong kind, text or buttons, an Esc that
 // installs, or a No that still writes something.
 TEST_F(InstallRunTest, ExistingFolderAnsweredNoWritesNothing) {
