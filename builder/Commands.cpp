@@ -148,11 +148,11 @@ bool ContainsIgnoringCase(const std::vector<ProductFile>& files, const std::stri
 }  // namespace
 
 int PackCommand(const std::string& manifestFile, const std::string& stubFile, const std::string& output,
-                std::ostream& out, std::ostream& err, const ProgressFn& progress) {
+                std::ostream& out, std::ostream& err, const ProgressFn& progress, OutsideFileLinks outsideFileLinks) {
   const fs::path partial = output + ".partial";
   try {
     const Manifest manifest = ReadManifest(manifestFile);
-    const std::vector<ProductFile> files = ListProduct(manifest.product, manifest.codePage, err);
+    const std::vector<ProductFile> files = ListProduct(manifest.product, manifest.codePage, err, outsideFileLinks);
     RefuseInstallersOwnNames(files, manifest);
     if (!ContainsIgnoringCase(files, manifest.exeName))
       throw ManifestError(manifestFile + ":" + std::to_string(manifest.exeNameLine) + ": ExeName " + manifest.exeName +
