@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "install/FileBlockWriters.h"
+#include "install/RunPace.h"
 #include "install/TfrmInstall.h"
 #include "install/UninstallEntry.h"
 #include "package/BlockReaders.h"
@@ -78,30 +82,48 @@ void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
 }
 
 // Returns false when a file did not land: the run is then abandoned and the
-// program ends, leaving what was written.
+// program ends, leaving what was written. The file's name and the gauge are
+// drawn, and messages pumped, at the pace of RunPace rather than per file;
+// the last file's name and the gauge's final value are always shown.
 bool TfrmInstall::InstallProductFiles(int32_t count) {
   productBytes_ = 0;
+  RunPace draw(services_, kDrawIntervalMs), pump(services_, kPumpIntervalMs);
+  // Folders made or found by this run need no second look.
+  std::unordered_set<std::string> folders;
+  std::string path;
   for (int32_t number = 1; number <= count; ++number) {
-    const FileEntry entry = SplitFileEntry(controlList.Value(NumberedKey(keys::FileEntry, number)));
-    view_.SetText(ControlId::labInstallingFile, "Installing : " + entry.path);
-    services_.PumpMessages();
-    const std::string target = installDir + "\\" + entry.path;
-    services_.ForceFolders(services_.FolderPart(target));
+    FileEntry entry = SplitFileEntry(controlList.Value(NumberedKey(keys::FileEntry, number)));
+    path = std::move(entry.path);
+    if (draw.Due()) ShowInstallingFile(path);
+    if (pump.Due()) services_.PumpMessages();
+    const std::string target = installDir + "\\" + path;
+    const std::string folder = services_.FolderPart(target);
+    if (!folders.contains(folder) && services_.ForceFolders(folder)) folders.insert(folder);
     installLog.Append(target);
     const int32_t size = ToInt32(entry.sizeText);
+    // A large file shows its progress, and keeps the window alive, as it goes.
     ExtractFileBlock(services_, payloadImage, target, size, [&](int64_t written) {
+      if (written == size) return;
       ShowInstallProgress(gaugeDone_ + written);
-      if (written < size) services_.PumpMessages();
+      services_.PumpMessages();
     });
     gaugeDone_ += size;
     productBytes_ += size;
     if (!services_.FileExists(target)) {
+      ShowInstallingFile(path);
       view_.ShowDialog({DialogKind::Error, std::string(kFileNotInstalled), {DialogButton::Abort}});
       view_.RequestQuit();
       return false;
     }
   }
+  if (count > 0) ShowInstallingFile(path);
   return true;
+}
+
+// The file's name, and the gauge with every file written so far.
+void TfrmInstall::ShowInstallingFile(const std::string& path) {
+  view_.SetText(ControlId::labInstallingFile, "Installing : " + path);
+  ShowInstallProgress(gaugeDone_);
 }
 
 // The uninstaller is the executable's leading part: the stub and the package
