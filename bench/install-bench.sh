@@ -5,10 +5,13 @@
 # installer natively, and a comparable NSIS installer (install-bench.nsi) run
 # silently under Wine.
 #
-#   bash bench/install-bench.sh [small|large|all]
+#   bash bench/install-bench.sh [small|large|all|many]
 #
+# "many" is the product of 100,000 small files (make-many-files.sh), where the
+# cost per file decides; it takes minutes, so "all" leaves it out.
 # VARNEL_BENCH_STUB names another stub to install with (an older build, to
-# compare with). Needs the build trees of `bash scripts/build.sh --no-sanitize` and makensis
+# compare with); VARNEL_BENCH_OURS_ONLY=1 leaves out the two baselines, for
+# alternating runs of two stubs. Needs the build trees of `bash scripts/build.sh --no-sanitize` and makensis
 # (scripts/setup.sh). The payloads come from make-payloads.sh (VARNEL_PAYLOADS,
 # by default /work/shared/bench/make-payloads.sh) and are made once into
 # VARNEL_BENCH_DIR (default /tmp/varnel-bench), where the run keeps its own
@@ -27,9 +30,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 which=${1:-all}
 case $which in
-  small | large) products=("$which") ;;
+  small | large | many) products=("$which") ;;
   all) products=(small large) ;;
-  *) echo "usage: install-bench.sh [small|large|all]" >&2; exit 2 ;;
+  *) echo "usage: install-bench.sh [small|large|all|many]" >&2; exit 2 ;;
 esac
 
 varnel=$root/build/native/builder/varnel
@@ -45,6 +48,10 @@ mkdir -p "$work"
 if [ ! -f "$payloads/made" ]; then
   bash "${VARNEL_PAYLOADS:-/work/shared/bench/make-payloads.sh}" "$payloads" || exit 1
   touch "$payloads/made"
+fi
+if [ "$which" = many ] && [ ! -f "$payloads/many.made" ]; then
+  bash "$root/bench/make-many-files.sh" "$payloads" || exit 1
+  touch "$payloads/many.made"
 fi
 
 . "$root/bench/wine-bench.sh"
@@ -224,9 +231,15 @@ for kind in "${products[@]}"; do
   field[$kind.bytes]=$(find "$payloads/$kind" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
   field[$kind.exe]=$(cd "$payloads/$kind" && find . -type f | LC_ALL=C sort | head -n 1 | cut -c3-)
   echo "$kind: $(find "$payloads/$kind" -type f | wc -l) files, $(mb "${field[$kind.bytes]}") MB"
-  { pack_ours "$kind" && extract_natively "$kind" && install_ours "$kind" && install_nsis "$kind"; } ||
-    echo "  $kind: the run stopped here" >&2
-  for flag in ours_ok nsis_ok extract_ok; do [ "$(f "$kind.$flag")" = yes ] || failed=1; done
+  if [ "${VARNEL_BENCH_OURS_ONLY:-}" = 1 ]; then
+    { pack_ours "$kind" && install_ours "$kind"; } || echo "  $kind: the run stopped here" >&2
+    flags=(ours_ok)
+  else
+    { pack_ours "$kind" && extract_natively "$kind" && install_ours "$kind" && install_nsis "$kind"; } ||
+      echo "  $kind: the run stopped here" >&2
+    flags=(ours_ok nsis_ok extract_ok)
+  fi
+  for flag in "${flags[@]}"; do [ "$(f "$kind.$flag")" = yes ] || failed=1; done
   rm -rf "${out:?}/$kind"
 done
 table

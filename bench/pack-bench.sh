@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Times `varnel pack` on the two benchmark products, with every core and with
-# one worker, and checks that both runs give the very same installer bytes.
+# Times `varnel pack` on the benchmark products, with every core and with
+# one worker, and checks that both runs give the very same installer bytes;
+# then `varnel list` and `varnel verify` of that installer. The product of
+# 100,000 small files (make-many-files.sh) is the one where the cost per file
+# decides: a step that read the whole control block per file would grow with
+# the square of the count there.
 #
 #   bash bench/pack-bench.sh [VARNEL [STUB]]
 #
@@ -9,7 +13,8 @@
 # wall clock and, beside it, the processor time of that run; peak memory is
 # the largest resident size seen. Processor time and memory need /usr/bin/time. The payloads come from make-payloads.sh (VARNEL_PAYLOADS, by default
 # /work/shared/bench/make-payloads.sh), made once into VARNEL_BENCH_DIR
-# (default /tmp/varnel-bench). A varnel without parallel packing ignores
+# (default /tmp/varnel-bench), the many files by bench/make-many-files.sh;
+# VARNEL_BENCH_PRODUCTS picks some of "small large many". A varnel without parallel packing ignores
 # VARNEL_THREADS, so the same script times an older build for comparison.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +30,10 @@ payloads=$work/payloads
 if [ ! -f "$payloads/made" ]; then
   bash "${VARNEL_PAYLOADS:-/work/shared/bench/make-payloads.sh}" "$payloads"
   touch "$payloads/made"
+fi
+if [ ! -f "$payloads/many.made" ]; then
+  bash "$root/bench/make-many-files.sh" "$payloads"
+  touch "$payloads/many.made"
 fi
 out=$work/pack
 mkdir -p "$out"
@@ -54,8 +63,21 @@ pack() {  # KIND THREADS OUTPUT
     'BEGIN { printf "%.2f s", t / 1e6; if (m) printf " (cpu %.2f s), peak %.0f MiB", c, m / 1024 }'
 }
 
+# The best wall time of RUNS runs of the command, its output thrown away.
+best_of() {  # COMMAND...
+  local best= t0 t i
+  for ((i = 0; i < runs; i++)); do
+    t0=$(now)
+    "$@" >/dev/null
+    t=$(($(now) - t0))
+    [ -z "$best" ] || ((t < best)) || continue
+    best=$t
+  done
+  awk -v t="$best" 'BEGIN { printf "%.2f s", t / 1e6 }'
+}
+
 echo "varnel pack, best of $runs, $(nproc) cores: $varnel"
-for kind in small large; do
+for kind in ${VARNEL_BENCH_PRODUCTS:-small large many}; do
   mkdir -p "$out/$kind"
   printf 'The %s benchmark product.\n' "$kind" >"$out/$kind/about.txt"
   printf 'Free to use for measuring.\n' >"$out/$kind/licence.txt"
@@ -70,4 +92,6 @@ for kind in small large; do
   printf '  %-5s %4d MB -> %5.1f MB: all cores %s; one worker %s; %s\n' "$kind" $((bytes / 1000000)) \
     "$(awk -v b="$(stat -c %s "$out/$kind/setup.exe")" 'BEGIN { print b / 1e6 }')" "$all" "$one" "$same"
   [ "$same" = "same bytes" ] || exit 1
+  printf '        list %s; verify %s\n' "$(best_of "$varnel" list "$out/$kind/setup.exe")" \
+    "$(best_of "$varnel" verify "$out/$kind/setup.exe")"
 done

@@ -148,11 +148,11 @@ bool ContainsIgnoringCase(const std::vector<ProductFile>& files, const std::stri
 }  // namespace
 
 int PackCommand(const std::string& manifestFile, const std::string& stubFile, const std::string& output,
-                std::ostream& out, std::ostream& err, const ProgressFn& progress) {
+                std::ostream& out, std::ostream& err, const ProgressFn& progress, OutsideFileLinks outsideFileLinks) {
   const fs::path partial = output + ".partial";
   try {
     const Manifest manifest = ReadManifest(manifestFile);
-    const std::vector<ProductFile> files = ListProduct(manifest.product, manifest.codePage, err);
+    const std::vector<ProductFile> files = ListProduct(manifest.product, manifest.codePage, err, outsideFileLinks);
     RefuseInstallersOwnNames(files, manifest);
     if (!ContainsIgnoringCase(files, manifest.exeName))
       throw ManifestError(manifestFile + ":" + std::to_string(manifest.exeNameLine) + ": ExeName " + manifest.exeName +
@@ -183,7 +183,7 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
 int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err, const CodePage& codePage) {
   std::optional<Opened> opened = Open(installer, err);
   if (!opened) return 1;
-  const std::vector<std::string>& lines = opened->header.controls.lines;
+  const std::vector<std::string>& lines = opened->header.controls.Lines();
   out << "keys:\n";
   for (size_t i = 1; i + 1 < lines.size(); ++i)
     if (!lines[i].empty()) out << "  " << codePage.ToUtf8(lines[i]) << "\n";

@@ -7,14 +7,17 @@
 
 #include "CodePage.h"
 #include "PackageWriter.h"
+#include "ProductTree.h"
 
 namespace varnel {
 
 // An empty stub is the one installed with varnel. progress, when set, is
 // told as the product's files are packed; the line saying what was written
-// goes to out.
+// goes to out. outsideFileLinks says whether links to files outside the
+// product folder are packed as those files.
 int PackCommand(const std::string& manifest, const std::string& stub, const std::string& output, std::ostream& out,
-                std::ostream& err, const ProgressFn& progress = {});
+                std::ostream& err, const ProgressFn& progress = {},
+                OutsideFileLinks outsideFileLinks = OutsideFileLinks::Refuse);
 // A package does not say which code page its texts are in: list shows them,
 // and extract names the files, as codePage reads them.
 int ListCommand(const std::string& installer, std::ostream& out, std::ostream& err,

@@ -169,6 +169,11 @@ void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& file
   }
   if (filebytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
     throw std::runtime_error("the product is larger than a package can count (2 GiB - 1 byte in all)");
+  const uint64_t controlBlock = startMarker.size() + control.size() - kSeparatorLength;
+  if (controlBlock > static_cast<uint64_t>(kMaxControlBlockBytes))
+    throw std::runtime_error("the control block would take " + std::to_string(controlBlock) +
+                             " bytes, more than an installer reads (64 MiB): the product has too many files "
+                             "or too long paths");
 
   out.write(reinterpret_cast<const char*>(stub.data()), static_cast<std::streamsize>(stub.size()));
   out.write(startMarker.data(), static_cast<std::streamsize>(startMarker.size()));

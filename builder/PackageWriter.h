@@ -36,7 +36,9 @@ void CheckStub(std::span<const uint8_t> stub);
 // written in order; the bytes do not depend on how many there are. Progress
 // is reported as the files' bytes are written. Throws std::runtime_error on
 // unreadable input or when a file changes size; out then holds a partial
-// installer, which the caller must not keep.
+// installer, which the caller must not keep. Nothing is written when the
+// format cannot hold the product: its files and the uninstaller past
+// 2 GiB - 1 bytes, or a control block past kMaxControlBlockBytes.
 void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& files,
                   std::span<const uint8_t> stub, std::ostream& out, const ProgressFn& progress = {},
                   unsigned workers = 0);

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
   pack->add_option("MANIFEST", manifest, "The product's manifest")->required();
   pack->add_option("-o,--output", output, "The installer to write")->required();
   pack->add_option("--stub", stub, "The installer stub (default: the one installed with varnel)");
+  bool followLinks = false;
+  pack->add_flag("--follow-links", followLinks,
+                 "Pack links to files outside the product folder as those files (refused otherwise)");
   CLI::App* list = app.add_subcommand("list", "Show an installer's keys and blocks");
   CLI::App* verify = app.add_subcommand("verify", "Check an installer's checksum and every block");
   CLI::App* extract = app.add_subcommand("extract", "Write an installer's product files into a folder");
@@ -61,7 +64,8 @@ int main(int argc, char** argv) {
   if (pack->parsed()) {
     const varnel::ProgressFn progress =
         quiet || !varnel::ErrorStreamIsTerminal() ? varnel::ProgressFn() : varnel::ProgressLine(std::cerr);
-    return varnel::PackCommand(manifest, stub, output, report, std::cerr, progress);
+    return varnel::PackCommand(manifest, stub, output, report, std::cerr, progress,
+                               followLinks ? varnel::OutsideFileLinks::Follow : varnel::OutsideFileLinks::Refuse);
   }
   if (list->parsed()) return varnel::ListCommand(installer, std::cout, std::cerr, *page);
   if (verify->parsed()) return varnel::VerifyCommand(installer, report, std::cerr);

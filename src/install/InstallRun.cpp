@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "install/ExitCodes.h"
 #include "install/FileBlockWriters.h"
 #include "install/ProductShortcuts.h"
+#include "install/RunPace.h"
 #include "install/TfrmInstall.h"
 #include "install/UninstallEntry.h"
 #include "package/BlockReaders.h"
@@ -83,7 +87,8 @@ void TfrmInstall::btnGoInstallClick() {
 
 // An empty folder would put every file into the root of the current drive,
 // and an entry naming a drive, a root or a step up would land outside the
-// folder: either way the run is refused before anything is written.
+// folder; sizes adding up past what a package holds mean a damaged one:
+// either way the run is refused before anything is written.
 void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
   if (installDir.empty()) {
     throw std::runtime_error("No installation folder is chosen. Please click 'Choose...' and select one");
@@ -95,34 +100,53 @@ void TfrmInstall::RefuseUnsafeInstallation(int32_t count) {
                                "\" would be written outside the installation folder; nothing was installed");
     }
   }
+  RefuseOversizedProduct(controlList, count);
 }
 
 // Returns false when a file did not land: the run is then abandoned and the
-// program ends, leaving what was written.
+// program ends, leaving what was written. The file's name and the gauge are
+// drawn, and messages pumped, at the pace of RunPace rather than per file;
+// the last file's name and the gauge's final value are always shown.
 bool TfrmInstall::InstallProductFiles(int32_t count) {
   productBytes_ = 0;
+  RunPace draw(services_, kDrawIntervalMs), pump(services_, kPumpIntervalMs);
+  // Folders made or found by this run need no second look.
+  std::unordered_set<std::string> folders;
+  std::string path;
   for (int32_t number = 1; number <= count; ++number) {
-    const FileEntry entry = SplitFileEntry(controlList.Value(NumberedKey(keys::FileEntry, number)));
-    view_.SetText(ControlId::labInstallingFile, "Installing : " + entry.path);
-    services_.PumpMessages();
-    const std::string target = installDir + "\\" + entry.path;
-    services_.ForceFolders(services_.FolderPart(target));
+    FileEntry entry = SplitFileEntry(controlList.Value(NumberedKey(keys::FileEntry, number)));
+    path = std::move(entry.path);
+    if (draw.Due()) ShowInstallingFile(path);
+    if (pump.Due()) services_.PumpMessages();
+    const std::string target = installDir + "\\" + path;
+    const std::string folder = services_.FolderPart(target);
+    if (!folders.contains(folder) && services_.ForceFolders(folder)) folders.insert(folder);
     installLog.Append(target);
     const int32_t size = ToInt32(entry.sizeText);
+    // A large file shows its progress, and keeps the window alive, as it goes.
     ExtractFileBlock(services_, payloadImage, target, size, [&](int64_t written) {
+      if (written == size) return;
       ShowInstallProgress(gaugeDone_ + written);
-      if (written < size) services_.PumpMessages();
+      services_.PumpMessages();
     });
     gaugeDone_ += size;
     productBytes_ += size;
     if (!services_.FileExists(target)) {
+      ShowInstallingFile(path);
       view_.ShowDialog({DialogKind::Error, std::string(kFileNotInstalled), {DialogButton::Abort}});
       exitCode = exit_code::RunFailed;
       view_.RequestQuit();
       return false;
     }
   }
+  if (count > 0) ShowInstallingFile(path);
   return true;
+}
+
+// The file's name, and the gauge with every file written so far.
+void TfrmInstall::ShowInstallingFile(const std::string& path) {
+  view_.SetText(ControlId::labInstallingFile, "Installing : " + path);
+  ShowInstallProgress(gaugeDone_);
 }
 
 // The uninstaller is the executable's leading part: the stub and the package

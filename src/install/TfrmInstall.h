@@ -78,6 +78,7 @@ class TfrmInstall : public FormHandlers {
   // The installation run, stage by stage.
   void RefuseUnsafeInstallation(int32_t count);
   bool InstallProductFiles(int32_t count);
+  void ShowInstallingFile(const std::string& path);
   void WriteUninstaller();
   void CreateShortcuts();
   void RegisterUninstallEntry();

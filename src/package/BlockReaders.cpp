@@ -12,17 +12,22 @@
 
 namespace varnel {
 
-int32_t ToInt32(std::string_view text) {
-  std::string_view digits = text;
-  const bool plus = !digits.empty() && digits.front() == '+';
-  if (plus) digits.remove_prefix(1);
+std::optional<int32_t> ParseInt32(std::string_view text) {
+  const bool plus = !text.empty() && text.front() == '+';
+  if (plus) text.remove_prefix(1);
   // from_chars takes a "-" but no "+", so a sign is accepted once, either way.
-  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-')) throw InvalidInteger(text);
+  if (text.empty() || text.front() == '+' || (plus && text.front() == '-')) return std::nullopt;
   int32_t value = 0;
-  const char* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value);
-  if (error != std::errc() || stop != end) throw InvalidInteger(text);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
   return value;
+}
+
+int32_t ToInt32(std::string_view text) {
+  const std::optional<int32_t> value = ParseInt32(text);
+  if (!value) throw InvalidInteger(text);
+  return *value;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,9 @@
 
 namespace varnel {
 
-// A signed 32-bit decimal number; throws InvalidInteger otherwise.
+// A signed 32-bit decimal number, with one sign at most; nothing otherwise.
+std::optional<int32_t> ParseInt32(std::string_view text);
+// The same; throws InvalidInteger when the text is no such number.
 int32_t ToInt32(std::string_view text);
 
 // Where decompressed bytes go: memory, or a file being installed.

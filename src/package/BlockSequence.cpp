@@ -1,7 +1,11 @@
 #include "package/BlockSequence.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
+#include "package/Errors.h"
 #include "package/FileEntry.h"
 
 namespace varnel {
@@ -39,6 +43,17 @@ int32_t DeclaredSize(const std::string& key, const std::string& text) {
 
 }  // namespace
 
+void RefuseOversizedProduct(const ControlList& controls, int32_t count) {
+  int64_t total = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    const std::optional<int32_t> size = ParseInt32(SplitFileEntry(controls.Value(NumberedKey(keys::FileEntry, i))).sizeText);
+    if (!size) return;
+    total += std::max(*size, 0);
+    if (total > std::numeric_limits<int32_t>::max())
+      throw DamagedBlock("The installer is damaged: its files add up to more than 2 GiB - 1 bytes");
+  }
+}
+
 ByteSink& DiscardingSink() {
   static Discard discard;
   return discard;
@@ -57,6 +72,7 @@ PackageBlocks WalkBlocks(PayloadImage& image, const ControlList& controls, bool 
   result.uninstallerSize = image.Position();
   if (!withFiles) return result;
   const int32_t count = DeclaredSize(std::string(keys::Filecount), controls.Value(keys::Filecount));
+  RefuseOversizedProduct(controls, count);
   for (int32_t i = 1; i <= count; ++i) {
     const std::string key = NumberedKey(keys::FileEntry, i);
     const FileEntry entry = SplitFileEntry(controls.Value(key));

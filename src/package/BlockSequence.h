@@ -68,6 +68,13 @@ using SinkFor = std::function<ByteSink&(const Block&)>;
 PackageBlocks WalkBlocks(PayloadImage& image, const ControlList& controls, bool withFiles,
                          const SinkFor& sinkFor);
 
+// The format counts the product in signed 32-bit numbers, so no package's
+// file entries f1 to f<count> declare more than 2 GiB - 1 bytes in all. Throws
+// DamagedBlock when they do, before a block is read for them. An entry that is
+// absent or whose size is not a number ends the count: reading that entry
+// refuses it in its turn.
+void RefuseOversizedProduct(const ControlList& controls, int32_t count);
+
 // A sink that keeps nothing, for walks that only check.
 ByteSink& DiscardingSink();
 

@@ -1,16 +1,26 @@
 #include "package/ControlList.h"
 
+#include <utility>
+
 #include "package/AsciiCase.h"
 
 namespace varnel {
 
-std::string ControlList::Value(std::string_view key) const {
-  for (const std::string& line : lines) {
-    size_t equals = line.find('=');
+ControlList::ControlList(std::vector<std::string> lines) : lines_(std::move(lines)) {
+  firstLineOfKey_.reserve(lines_.size());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::size_t equals = lines_[i].find('=');
     if (equals == std::string::npos) continue;
-    if (EqualsIgnoringCase(std::string_view(line).substr(0, equals), key)) return line.substr(equals + 1);
+    // emplace keeps the line already there: the first line with a key wins.
+    firstLineOfKey_.emplace(AsciiLowerText(std::string_view(lines_[i]).substr(0, equals)), i);
   }
-  return {};
+}
+
+std::string ControlList::Value(std::string_view key) const {
+  const auto found = firstLineOfKey_.find(AsciiLowerText(key));
+  if (found == firstLineOfKey_.end()) return {};
+  const std::string& line = lines_[found->second];
+  return line.substr(line.find('=') + 1);
 }
 
 }  // namespace varnel

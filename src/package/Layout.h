@@ -26,6 +26,12 @@ inline constexpr std::string_view kEndTail = "e>n>d";
 std::string StartMarker();
 std::string EndMarker();
 
+// The control block, from the start marker's first byte through the end
+// marker's last, is at most this long: room for far more file entries than a
+// package of 2 GiB - 1 bytes can hold, and a bound on what a reader collects
+// before it knows the block is whole.
+inline constexpr int64_t kMaxControlBlockBytes = int64_t{64} << 20;
+
 // Bytes between the end marker and the first data block, skipped unread.
 inline constexpr int kSeparatorLength = 2;
 

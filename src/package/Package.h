@@ -30,7 +30,8 @@ void DescramblePayload(PayloadImage& image, std::string_view runningFileName, st
 
 // Reads lines from the image position (the start marker's second byte) until
 // a line ends with endMarker; the image then stands right after it.
-// Throws ControlBlockUnterminated when the image ends first.
+// Throws ControlBlockUnterminated when the image ends first, or when the
+// block grows past kMaxControlBlockBytes without its end marker.
 ControlList ReadControlBlock(PayloadImage& image, std::string_view endMarker);
 
 struct PackageHeader {

@@ -161,6 +161,9 @@ class Services {
   // handlers may run inside. A quit request found here is kept for the main
   // message loop, which ends the program.
   virtual void PumpMessages() = 0;
+  // Milliseconds since some fixed moment; never less than the last reading.
+  // It paces what a run does for the window, not what it writes.
+  virtual uint64_t Milliseconds() = 0;
 
   // --- Path texts, with this platform's ANSI code page ---
   std::string FolderPart(std::string_view path) const;

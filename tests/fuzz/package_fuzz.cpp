@@ -65,7 +65,7 @@ std::string Walk(const std::vector<uint8_t>& installer, const std::string& name,
   std::string seen;
   try {
     const varnel::PackageHeader header = varnel::OpenPackage(image, name);
-    for (const std::string& line : header.controls.lines) seen += line + "\n";
+    for (const std::string& line : header.controls.Lines()) seen += line + "\n";
     varnel::MemorySink picture;
     const varnel::PackageBlocks blocks =
         varnel::WalkBlocks(image, header.controls, true, [&](const varnel::Block& block) -> varnel::ByteSink& {

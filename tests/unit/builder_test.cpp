@@ -8,6 +8,7 @@
 
 #include "Commands.h"
 #include "Manifest.h"
+#include "PackageWriter.h"
 #include "package/Jpeg.h"
 #include "package/Layout.h"
 #include "support/PackageFixture.h"
@@ -124,6 +125,17 @@ TEST(Varnel, VerifyNamesTheFirstDamagedBlock) {
   EXPECT_NE(bare.err.find("Can't find control information (damaged installer?)"), std::string::npos);
 }
 
+// Catches: a damaged installer whose entries claim more than a package holds
+// walked until some block fails, rather than refused as damaged up front.
+TEST(Varnel, VerifyRefusesSizesPastThePackageLimit) {
+  test::TempFolder folder;
+  const std::string installer =
+      HandMade(folder.path(), "Filecount=2\r\nf1=<a.txt><2147483647>\r\nf2=<b.txt><1>\r\n", Zlib("abcd")).string();
+  const Output r = Capture([&](auto& o, auto& e) { return VerifyCommand(installer, o, e); });
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("its files add up to more than 2 GiB - 1 bytes"), std::string::npos) << r.err;
+}
+
 // Catches: a crafted installer writing outside the folder it is extracted to.
 TEST(Varnel, ExtractRefusesPathsLeavingTheFolder) {
   test::TempFolder folder;
@@ -192,6 +204,36 @@ TEST(Varnel, PackRefusesPicturesTheStubWouldNotShow) {
   std::ostringstream out, err;
   EXPECT_EQ(PackCommand((folder.path() / "manifest.txt").string(), stub.string(), setup.string(), out, err), 1);
   EXPECT_NE(err.str().find("the Icon picture is larger"), std::string::npos) << err.str();
+}
+
+// Catches: an installer written that its stub would refuse as damaged (a
+// control block longer than it reads), or a product the package cannot count,
+// found out only after the files were compressed. Refused before a byte is
+// written or a product file read: the files below do not exist.
+TEST(Varnel, PackRefusesWhatTheFormatCannotHold) {
+  test::TempFolder folder;
+  const Manifest manifest = test::WriteSampleProduct(folder.path());
+  const std::string longPath(8 << 20, 'p');  // no name check here: only the block's length counts
+  const struct {
+    const char* what;
+    std::vector<ProductFile> files;
+    const char* refusal;
+  } cases[] = {
+      {"a control block past 64 MiB", std::vector<ProductFile>(8, ProductFile{longPath, "absent", 1}),
+       "the control block would take "},
+      {"files past 2 GiB - 1 bytes", std::vector<ProductFile>(2, ProductFile{"a.txt", "absent", 1u << 30}),
+       "the product is larger than a package can count"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    try {
+      WritePackage(manifest, c.files, test::FakeStub(), out);
+      ADD_FAILURE() << c.what << ": packed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.what << ": " << e.what();
+    }
+    EXPECT_TRUE(out.str().empty()) << c.what;
+  }
 }
 
 // Catches: a product file packed under a name the installation then writes

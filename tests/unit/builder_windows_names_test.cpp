@@ -94,19 +94,5 @@ TEST(ProductNames, AcceptsWhatWindowsTakesAndWarnsOfLongPaths) {
                            "warning: \"" + std::string(201, 'w') + "\": its path of 201 characters fits only installation folders of up to 57 characters\n");
 }
 
-// Catches: a file that is a symbolic link packed under the path of what it
-// points to (outside the product, or refused as a ".." name) instead of its own.
-TEST(ProductNames, LinkedFileKeepsItsOwnName) {
-  test::TempFolder folder;
-  test::WriteFile(folder.path() / "elsewhere" / "real.txt", std::string("shared"));
-  fs::create_directories(folder.path() / "product" / "docs");
-  fs::create_symlink(folder.path() / "elsewhere" / "real.txt", folder.path() / "product" / "docs" / "link.txt");
-  std::ostringstream warnings;
-  const std::vector<ProductFile> files = ListProduct(folder.path() / "product", CodePage(CodePage::kDefault), warnings);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].path, "docs\\link.txt");
-  EXPECT_EQ(files[0].size, 6u);
-}
-
 }  // namespace
 }  // namespace varnel

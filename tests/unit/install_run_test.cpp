@@ -16,6 +16,7 @@
 #include "install/ExitCodes.h"
 #include "PackageWriter.h"
 #include "install/FileBlockWriters.h"
+#include "install/RunPace.h"
 #include "install_test_wizard.h"
 #include "package/BlockReaders.h"
 
@@ -322,6 +323,42 @@ TEST_F(InstallRunTest, GaugeAddsEachFileAfterItAndEndsFull) {
   EXPECT_EQ(gauge.gaugeProgress, gauge.gaugeMax);
 }
 
+// Catches: a product of many small files drawn and pumped file by file (which
+// took most of the run under Wine), a window never serviced during a long
+// run, or a run that ends with the name of some earlier file or a gauge short
+// of its total because the pace skipped the last ones.
+TEST_F(InstallRunTest, ManyFilesAreDrawnAndPumpedAtAPaceAndEndOnTheLastFile) {
+  std::vector<PackedFile> files;
+  int64_t bytes = 0;
+  for (int i = 0; i < 60; ++i) {
+    files.push_back({"f" + std::to_string(i) + ".txt", BytesOf(std::string(static_cast<size_t>(i + 1), 'x'))});
+    bytes += i + 1;
+  }
+  OpenFolderPage(HandMadeInstaller(files, {{"Filebytes", std::to_string(bytes)}}), kHandMadeDir);
+  wizard.services.SetClockStep(5);
+  std::vector<std::string> atPumps;
+  wizard.services.SetPumpHook([&] { atPumps.push_back(wizard.view.Text(ControlId::labInstallingFile)); });
+  const int labelBefore = wizard.view.State(ControlId::labInstallingFile).changes;
+  const int gaugeBefore = wizard.view.State(ControlId::mtrProgress).changes;
+  const uint64_t start = wizard.services.LastMilliseconds();
+  Install();
+  const uint64_t elapsed = wizard.services.LastMilliseconds() - start;
+
+  ASSERT_EQ(wizard.view.ActivePage(), ControlId::tabInstalled);
+  const HeadlessView::ControlState& label = wizard.view.State(ControlId::labInstallingFile);
+  const HeadlessView::ControlState& gauge = wizard.view.State(ControlId::mtrProgress);
+  EXPECT_EQ(label.text, "Installing : f59.txt");
+  EXPECT_EQ(gauge.gaugeProgress, gauge.gaugeMax);
+  // At most one draw per interval, the first and the closing ones aside.
+  EXPECT_LE(label.changes - labelBefore, static_cast<int>(elapsed / kDrawIntervalMs) + 2);
+  EXPECT_LE(gauge.changes - gaugeBefore, static_cast<int>(elapsed / kDrawIntervalMs) + 3);
+  EXPECT_LT(label.changes - labelBefore, 30);
+  EXPECT_LE(atPumps.size(), elapsed / kPumpIntervalMs + 1);
+  EXPECT_GE(atPumps.size(), 2u);
+  EXPECT_EQ(atPumps.front(), "Installing : f0.txt");
+  for (int i = 0; i < 60; ++i) EXPECT_TRUE(Exists(Path(kHandMadeDir, "f" + std::to_string(i) + ".txt"))) << i;
+}
+
 // Catches: an empty product name writing its values into the Uninstall key
 // itself, or stopping the rest of the installation.
 TEST_F(InstallRunTest, WithoutAppNameNoUninstallEntryIsWritten) {
@@ -410,6 +447,21 @@ TEST_P(InstallUnsafeEntryTest, RefusesBeforeWritingAnything) {
 
 INSTANTIATE_TEST_SUITE_P(InstallForgedEntries, InstallUnsafeEntryTest, testing::ValuesIn(kUnsafeEntries),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Catches: a damaged package whose entries add up past what the format
+// counts installed file by file until a block fails half-way.
+TEST_F(InstallRunTest, SizesPastThePackageLimitAreRefusedBeforeWritingAnything) {
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("good")}, {"b.txt", BytesOf("more")}},
+                                   {{"f1", "<a.txt><2147483647>"}}),
+                 kHandMadeDir);
+  const auto before = DriveC(wizard);
+  Install();
+
+  EXPECT_EQ(wizard.view.generalErrors,
+            std::vector<std::string>{"The installer is damaged: its files add up to more than 2 GiB - 1 bytes."});
+  EXPECT_TRUE(DriveC(wizard) == before);
+  EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabFolder);
+}
 
 // Catches: a warning with the wrong kind, text or buttons, an Esc that
 // installs, or a No that still writes something.

@@ -46,8 +46,8 @@ TEST(KnownAnswer, ReadsAPackageWrittenFromTheConstants) {
 
   PayloadImage image(file);
   const PackageHeader header = OpenPackage(image, "setup.exe");
-  EXPECT_EQ(header.controls.lines.front(), kStartMarker);
-  EXPECT_EQ(header.controls.lines.back(), kEndMarker);
+  EXPECT_EQ(header.controls.Lines().front(), kStartMarker);
+  EXPECT_EQ(header.controls.Lines().back(), kEndMarker);
   EXPECT_EQ(header.controls.Value("AppName"), "Known");
   EXPECT_EQ(header.controls.Value("f1"), "<a.txt><2>");
   const int64_t dataStart = static_cast<int64_t>(stub.size() + kStartMarker.size() + control.size());

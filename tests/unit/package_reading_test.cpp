@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "package/BlockReaders.h"
+#include "package/BlockSequence.h"
 #include "package/ControlList.h"
 #include "package/Errors.h"
 #include "package/FileEntry.h"
@@ -43,7 +44,7 @@ TEST(ControlBlock, ReadsLinesByTheByteRules) {
   for (const Case& c : cases) {
     PayloadImage image = ControlImage(c.text);
     ControlList list = ReadControlBlock(image, end);
-    EXPECT_EQ(list.lines, c.lines) << c.what;
+    EXPECT_EQ(list.Lines(), c.lines) << c.what;
   }
   PayloadImage stop = ControlImage("\r\n" + end + "TAIL");
   ReadControlBlock(stop, end);
@@ -56,18 +57,80 @@ TEST(ControlBlock, WithoutEndMarkerIsUnterminated) {
   EXPECT_THROW(ReadControlBlock(image, EndMarker()), ControlBlockUnterminated);
 }
 
-// Catches: trimming, case-sensitive keys, a later duplicate winning.
+// Catches: trimming, case-sensitive keys, a later duplicate winning, and an
+// index that answers differently from reading the lines from the top: the
+// first line with "=" whose key matches wins, even with an empty value, and
+// the marker lines take part like any other.
 TEST(ControlList, LooksUpTheFirstLineWithTheKeyIgnoringCase) {
-  ControlList list;
-  list.lines = {StartMarker(), "appname=Tool", "AppName=Other", "Spaced =x", "Eq=a=b", "NoEquals", " Lead=y", "Empty="};
+  const ControlList list({StartMarker() + "Head=1", "appname=Tool", "AppName=Other", "Spaced =x", "Eq=a=b",
+                          "NoEquals", "NoEquals=late", " Lead=y", "Empty=", "EMPTY=later", "f1=<a><1>", "F1=<b><2>",
+                          "\xC9t\xE9=high", "=nameless", "Tail=z" + EndMarker()});
   struct Case {
-    const char* key;
-    const char* value;
+    std::string key;
+    std::string value;
   } cases[] = {
-      {"AppName", "Tool"}, {"APPNAME", "Tool"}, {"Spaced", ""},  {"Spaced ", "x"}, {"Eq", "a=b"},
-      {"NoEquals", ""},    {"Lead", ""},        {" Lead", "y"}, {"Empty", ""},    {"Missing", ""},
+      {"AppName", "Tool"},
+      {"APPNAME", "Tool"},
+      {"Spaced", ""},
+      {"Spaced ", "x"},
+      {"Eq", "a=b"},
+      {"NoEquals", "late"},  // a line without "=" has no key
+      {"Lead", ""},
+      {" Lead", "y"},
+      {"Empty", ""},  // the first line wins though its value is empty
+      {"f1", "<a><1>"},
+      {"F1", "<a><1>"},
+      {"\xC9T\xE9", "high"},  // ASCII letters fold, bytes above 127 do not
+      {"\xE9t\xE9", ""},
+      {"", "nameless"},
+      {StartMarker() + "head", "1"},
+      {"Head", ""},
+      {"Tail", "z" + EndMarker()},
+      {"Missing", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(list.Value(c.key), c.value) << c.key;
+}
+
+// Catches: a damaged package whose end marker never comes collected to the
+// end of the image, however large. A block of the greatest length is read.
+TEST(ControlBlock, LongerThanAnyPackageWritesIsUnterminated) {
+  const std::string end = EndMarker();
+  const std::string head = "\r\nA=";
+  const std::string fill(static_cast<size_t>(kMaxControlBlockBytes) - StartMarker().size() - head.size() - end.size(), 'x');
+  PayloadImage longest = ControlImage(head + fill + end);
+  EXPECT_EQ(ReadControlBlock(longest, end).Value("A"), fill + end);
+  PayloadImage tooLong = ControlImage(head + fill + "x" + end);
+  EXPECT_THROW(ReadControlBlock(tooLong, end), ControlBlockUnterminated);
+}
+
+// Catches: a damaged package whose entries claim more than the format can
+// count read block by block until it fails somewhere in the middle, or a
+// negative size offsetting a large one. Refused: the sum is judged first.
+TEST(DeclaredFiles, AddingUpPastTheFormatsLimitAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;  // f1, f2, ...
+    int32_t count;
+    bool refused;
+  } cases[] = {
+      {"the greatest product", {"<a><2147483646>", "<b><1>"}, 2, false},
+      {"one byte more", {"<a><2147483647>", "<b><1>"}, 2, true},
+      {"two halves", {"<a><1073741824>", "<b><1073741824>"}, 2, true},
+      {"a negative size offsets nothing", {"<a><-5>", "<b><2147483647>", "<c><1>"}, 3, true},
+      {"entries past the count are not read", {"<a><2147483647>", "<b><1>"}, 1, false},
+      {"a size that is no number ends the count", {"<a><2147483647>", "<b><x>", "<c><1>"}, 3, false},
+      {"an absent entry ends the count", {"<a><2147483647>"}, 2000000000, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = {StartMarker()};
+    for (size_t i = 0; i < c.entries.size(); ++i) lines.push_back("f" + std::to_string(i + 1) + "=" + c.entries[i]);
+    const ControlList list(lines);
+    if (c.refused) {
+      EXPECT_THROW(RefuseOversizedProduct(list, c.count), DamagedBlock) << c.what;
+    } else {
+      EXPECT_NO_THROW(RefuseOversizedProduct(list, c.count)) << c.what;
+    }
+  }
 }
 
 // Catches: a file entry split anywhere but where the stub has always split it.

@@ -52,8 +52,8 @@ class RoundTrip : public ::testing::Test {
 TEST_F(RoundTrip, EveryKeyAndBlockComesBackIntact) {
   const ReadBack r = Read(installer);
   const ControlList& c = r.header.controls;
-  EXPECT_EQ(c.lines.front(), StartMarker()) << "keys start on a line of their own";
-  EXPECT_EQ(c.lines.back(), EndMarker());
+  EXPECT_EQ(c.Lines().front(), StartMarker()) << "keys start on a line of their own";
+  EXPECT_EQ(c.Lines().back(), EndMarker());
   EXPECT_EQ(c.Value("AppName"), "Sample Tool");
   EXPECT_EQ(c.Value("TargetFolder"), "C:\\Program Files\\Sample Tool");
   EXPECT_EQ(c.Value("ExeName"), "bin\\tool.exe");
@@ -66,7 +66,7 @@ TEST_F(RoundTrip, EveryKeyAndBlockComesBackIntact) {
   EXPECT_EQ(c.Value("f3"), "<readme.txt><10>");
   // The control block is "\r\n", the key lines, the end marker and the separator.
   std::string control = "\r\n";
-  for (size_t i = 1; i + 1 < c.lines.size(); ++i) control += c.lines[i] + "\r\n";
+  for (size_t i = 1; i + 1 < c.Lines().size(); ++i) control += c.Lines()[i] + "\r\n";
   control += EndMarker() + "\r\n";
   EXPECT_EQ(r.header.dataStart, static_cast<int64_t>(stub.size() + StartMarker().size() + control.size()));
   EXPECT_EQ(r.blocks.blocks.front().offset, r.header.dataStart);

@@ -249,6 +249,7 @@ struct ListingStub final : Services {
   std::string CurrentFolder() override { return {}; }
   bool SetCurrentFolder(std::string_view) override { return false; }
   void PumpMessages() override { ++pumps; }
+  uint64_t Milliseconds() override { return 0; }
   std::string ExecutablePath() override { return {}; }
   std::unique_ptr<File> OpenForReading(std::string_view, ReadSharing) override { return nullptr; }
   std::unique_ptr<File> CreateNewFile(std::string_view) override { return nullptr; }

@@ -49,6 +49,7 @@ for args in "--help" "pack --help" "list --help" "verify --help" "extract --help
 done
 run 0 "$varnel" pack --help
 grep -q -- "--stub" out || fail "pack --help does not mention --stub"
+grep -q -- "--follow-links" out || fail "pack --help does not mention --follow-links"
 run 0 "$varnel" --version
 grep -qE '^varnel [0-9]+\.[0-9]+\.[0-9]+$' out || fail "--version printed: $(cat out)"
 
@@ -90,6 +91,17 @@ plain.exe|verify plain.exe
 missing.exe|extract missing.exe out
 EOF
 [ ! -e setup.exe ] || fail "a failed pack left setup.exe"
+
+# Catches: --follow-links not reaching the packing, or a file outside the
+# product packed through a link without it.
+printf 'shared' >outside.txt
+ln -s ../outside.txt product/shared.txt
+run 1 "$varnel" pack manifest.txt --stub stub.exe -o setup.exe
+grep -qF 'cannot package "shared.txt": it is a link to' err || fail "a link leading outside was packed: $(cat err)"
+run 0 "$varnel" pack --follow-links manifest.txt --stub stub.exe -o setup.exe
+run 0 "$varnel" list setup.exe
+grep -qF 'file shared.txt ' out || fail "--follow-links did not pack the link: $(cat out)"
+rm product/shared.txt setup.exe
 
 # Catches: an installed varnel that cannot find its stub from another folder,
 # or --stub no longer overriding it.

@@ -54,7 +54,7 @@ TEST(Win32Readback, SampleInstallerReadsBackIntact) {
   // The uninstaller's copy is the leading part, read under its own name.
   PayloadImage copy(std::vector<uint8_t>(installer.begin(), installer.begin() + blocks.uninstallerSize));
   const PackageHeader copyHeader = OpenPackage(copy, "Uninstall.exe");
-  EXPECT_EQ(copyHeader.controls.lines, c.lines);
+  EXPECT_EQ(copyHeader.controls.Lines(), c.Lines());
 }
 
 }  // namespace

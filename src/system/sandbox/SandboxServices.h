@@ -91,6 +91,11 @@ class SandboxServices final : public Services {
   // Called by every PumpMessages, to run events that arrive meanwhile.
   void SetPumpHook(std::function<void()> hook) { pumpHook_ = std::move(hook); }
   int PumpCount() const { return pumpCount_; }
+  // Each reading of Milliseconds is this much later than the one before: at
+  // first a second, so every reading finds the moment of the last one long past.
+  void SetClockStep(uint64_t milliseconds) { clockStep_ = milliseconds; }
+  // The last reading, without taking another.
+  uint64_t LastMilliseconds() const { return clock_; }
 
   // --- Files ---
   // The running program: ExecutablePath gives it; it can be opened for
@@ -134,6 +139,7 @@ class SandboxServices final : public Services {
   std::string CurrentFolder() override;
   bool SetCurrentFolder(std::string_view path) override;
   void PumpMessages() override;
+  uint64_t Milliseconds() override { return clock_ += clockStep_; }
   std::string ExecutablePath() override { return executable_; }
   std::unique_ptr<File> OpenForReading(std::string_view path, ReadSharing sharing) override;
   std::unique_ptr<File> CreateNewFile(std::string_view path) override;
@@ -191,6 +197,8 @@ class SandboxServices final : public Services {
   std::set<std::string> associated_;
   std::function<void()> pumpHook_;
   int pumpCount_ = 0;
+  uint64_t clock_ = 0;
+  uint64_t clockStep_ = 1000;
   std::string executable_;
   LeadByteTest leadBytes_ = SingleByteCodePage;
   std::string temporaryFolder_ = "C:\\Temp\\";

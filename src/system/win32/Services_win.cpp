@@ -332,6 +332,10 @@ bool Win32Services::SetCurrentFolder(std::string_view path) {
   return SetCurrentDirectoryA(std::string(path).c_str()) != FALSE;
 }
 
+// The tick count is read from memory the system keeps up to date: no call
+// into the kernel, and under Wine none into its server.
+uint64_t Win32Services::Milliseconds() { return GetTickCount64(); }
+
 void Win32Services::PumpMessages() {
   bool quitSeen = false;
   WPARAM exitCode = 0;

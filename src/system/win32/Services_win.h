@@ -39,6 +39,7 @@ class Win32Services final : public Services {
   std::string CurrentFolder() override;
   bool SetCurrentFolder(std::string_view path) override;
   void PumpMessages() override;
+  uint64_t Milliseconds() override;
   std::string ExecutablePath() override;
   std::unique_ptr<File> OpenForReading(std::string_view path, ReadSharing sharing) override;
   std::unique_ptr<File> CreateNewFile(std::string_view path) override;

@@ -102,6 +102,7 @@ void HeadlessView::SetText(ControlId id, const std::string& text) {
   ControlState& state = Mutable(id);
   if (state.text == text) return;
   state.text = text;
+  ++state.changes;
   const ControlRow& row = RowOf(id);
   if (row.kind == ControlKind::Edit && row.handler && handlers_) handlers_->Raise(row.handler);
 }
@@ -115,7 +116,12 @@ void HeadlessView::OpenFolder(ControlId, const std::string& path) { folderList_.
 void HeadlessView::SetPicture(ControlId id, const Bitmap& picture) { Mutable(id).picture = picture; }
 void HeadlessView::SetRichText(ControlId id, std::string_view bytes) { Mutable(id).richText = bytes; }
 void HeadlessView::SetGaugeMax(ControlId id, int maximum) { Mutable(id).gaugeMax = maximum; }
-void HeadlessView::SetGaugeProgress(ControlId id, int progress) { Mutable(id).gaugeProgress = progress; }
+void HeadlessView::SetGaugeProgress(ControlId id, int progress) {
+  ControlState& state = Mutable(id);
+  if (state.gaugeProgress == progress) return;
+  state.gaugeProgress = progress;
+  ++state.changes;
+}
 
 void HeadlessView::AssignButtonImages() {
   for (const ControlRow& row : FormControls())

@@ -37,6 +37,7 @@ class HeadlessView : public WizardView {
     int image = -1;  // the button image shown, -1 before images are assigned
     Bitmap picture;
     std::string richText;
+    int changes = 0;  // how often its text or gauge value changed: each a repaint on a screen
   };
   struct ShownDialog {
     MessageDialog dialog;
