@@ -75,11 +75,25 @@ void TfrmInstall::btnGoInstallClick() {
   view_.ShowPage(ControlId::tabInstalling);
   changing_ = true;
 
-  if (!InstallProductFiles(count)) return;
-  WriteUninstaller();
   const std::string logPath = installDir + "\\" + appName + std::string(kInstallLogExtension);
-  installLog.Append(logPath);
-  CreateShortcuts();
+  const InstallLog earlier = ReadEarlierInstallation(logPath);
+  StartGrowingLog(logPath, earlier);
+  // However the run ends, its log is closed: a run stopped part-way leaves
+  // it listing what was written, for the next run or the uninstaller.
+  try {
+    if (!InstallProductFiles(count)) {
+      growingLog_.reset();
+      return;
+    }
+    WriteUninstaller();
+    Record(logPath);
+    CreateShortcuts();
+    RemoveWhatIsNoLongerInstalled(earlier);
+  } catch (...) {
+    growingLog_.reset();
+    throw;
+  }
+  growingLog_.reset();  // the finished log replaces it
   SaveInstallLog(services_, logPath, installLog);
   RegisterUninstallEntry();
   view_.ShowPage(ControlId::tabInstalled);
@@ -121,7 +135,7 @@ bool TfrmInstall::InstallProductFiles(int32_t count) {
     const std::string target = installDir + "\\" + path;
     const std::string folder = services_.FolderPart(target);
     if (!folders.contains(folder) && services_.ForceFolders(folder)) folders.insert(folder);
-    installLog.Append(target);
+    Record(target);
     const int32_t size = ToInt32(entry.sizeText);
     // A large file shows its progress, and keeps the window alive, as it goes.
     ExtractFileBlock(services_, payloadImage, target, size, [&](int64_t written) {
@@ -153,10 +167,7 @@ void TfrmInstall::ShowInstallingFile(const std::string& path) {
 // up to its first file block. Only that part is read.
 void TfrmInstall::WriteUninstaller() {
   const std::string path = installDir + "\\" + std::string(kUninstallerName);
-  installLog.Append(path);
-  // A package without files has not made the folder yet; the uninstaller
-  // and the log need it all the same.
-  services_.ForceFolders(installDir);
+  Record(path);
   if (!selfFile) return;
   CopyRawToFile(services_, *selfFile, path, uninstallerSize,
                 [&](int64_t copied) { ShowInstallProgress(gaugeDone_ + copied); });
@@ -166,8 +177,8 @@ void TfrmInstall::CreateShortcuts() {
   const ShortcutPlaces places{appName, desktopFolder, programsFolder, installDir};
   if (!programsFolder.empty()) services_.CreateFolder(MenuFolder(places));
   for (const ProductShortcut& shortcut : PlanShortcuts(controlList, places)) {
+    Record(shortcut.link);
     services_.CreateShellLink(shortcut.description, shortcut.link, shortcut.target);
-    installLog.Append(shortcut.link);
   }
 }
 

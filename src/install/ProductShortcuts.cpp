@@ -27,4 +27,10 @@ std::vector<ProductShortcut> PlanShortcuts(const ControlList& controlList, const
   return shortcuts;
 }
 
+std::vector<std::string> ShortcutLinks(const ControlList& controlList, const ShortcutPlaces& places) {
+  std::vector<std::string> links;
+  for (ProductShortcut& shortcut : PlanShortcuts(controlList, places)) links.push_back(std::move(shortcut.link));
+  return links;
+}
+
 }  // namespace varnel

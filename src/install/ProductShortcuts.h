@@ -27,6 +27,8 @@ struct ShortcutPlaces {
 };
 
 std::vector<ProductShortcut> PlanShortcuts(const ControlList& controlList, const ShortcutPlaces& places);
+// Their .lnk files alone.
+std::vector<std::string> ShortcutLinks(const ControlList& controlList, const ShortcutPlaces& places);
 
 // The product's own Start-menu folder, which the installation makes.
 std::string MenuFolder(const ShortcutPlaces& places);

@@ -16,6 +16,7 @@
 #include "system/Services.h"
 #include "ui/FormHandlers.h"
 #include "ui/WizardView.h"
+#include "uninstall/GrowingLog.h"
 #include "uninstall/InstallLog.h"
 
 namespace varnel {
@@ -82,6 +83,12 @@ class TfrmInstall : public FormHandlers {
   void WriteUninstaller();
   void CreateShortcuts();
   void RegisterUninstallEntry();
+  // Installing over an earlier installation, or taking up one cut short.
+  InstallLog ReadEarlierInstallation(const std::string& logPath);
+  void StartGrowingLog(const std::string& logPath, const InstallLog& earlier);
+  void Record(const std::string& path);
+  void RemoveWhatIsNoLongerInstalled(const InstallLog& earlier);
+  std::vector<std::string> EarlierShortcuts(const InstallLog& earlier) const;
   void RegisterProductDescription(const std::string& key);
   void ShowInstallProgress(int64_t done);
 
@@ -100,6 +107,7 @@ class TfrmInstall : public FormHandlers {
   int64_t gaugeMax_ = 0;
   int64_t productBytes_ = 0;  // the product's bytes written by the run
   bool changing_ = false;     // a run has begun to write or remove
+  std::unique_ptr<GrowingLog> growingLog_;  // the log on disk while the run goes
 };
 
 }  // namespace varnel

@@ -7,16 +7,15 @@
 // Removals that fail are not reported: the running uninstaller cannot delete
 // itself, and a path already gone is no error.
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "install/ProductShortcuts.h"
+#include "install/RunPace.h"
 #include "install/TfrmInstall.h"
 #include "install/UninstallEntry.h"
 #include "package/Layout.h"
 #include "system/Errors.h"
-#include "system/Pacer.h"
 #include "uninstall/FolderPruning.h"
 #include "uninstall/RemovalBatch.h"
 #include "uninstall/RemovalScope.h"
@@ -29,8 +28,6 @@ constexpr std::string_view kLeftovers =
     "Some files created after the original installation are still in the application folder.";
 constexpr std::string_view kBatchStem = "varnel-remove-";
 constexpr int kBatchNames = 1000;
-// Often enough for the window to repaint and answer while a long log is walked.
-constexpr std::chrono::milliseconds kPumpInterval{50};
 
 }  // namespace
 
@@ -66,13 +63,9 @@ void TfrmInstall::RemoveLoggedPaths() {
   const std::string folder = services_.FolderPart(uninstallerPath);
   std::string installFolder = folder;
   if (services_.EndsWithBackslash(installFolder)) installFolder.pop_back();
-  std::vector<std::string> shortcuts;
-  for (ProductShortcut& shortcut :
-       PlanShortcuts(controlList, {appName, desktopFolder, programsFolder, installFolder}))
-    shortcuts.push_back(std::move(shortcut.link));
-  const RemovalScope scope(folder, std::move(shortcuts));
+  const RemovalScope scope(folder, ShortcutLinks(controlList, {appName, desktopFolder, programsFolder, installFolder}));
   FolderPruner pruner(services_, PruningGuard({desktopFolder, programsFolder, programFilesDir}));
-  Pacer pumping(kPumpInterval);
+  RunPace pumping(services_, kPumpIntervalMs);
   int handled = 0;
   for (std::size_t index = installLog.Count(); index-- > 0;) {
     const std::string& line = installLog.Line(index);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -148,15 +149,33 @@ class InstallRunTest : public testing::Test {
   Bytes Read(std::string_view path) { return test::ReadFile(wizard.services.HostPath(path)); }
   bool Exists(std::string_view path) { return wizard.services.FileExists(path); }
   // The run stopped on the Installing page by the failure `message`, before
-  // the uninstaller, the log, the shortcuts and the entry of appName.
+  // the uninstaller, the shortcuts and the entry of appName; the log on disk
+  // lists every file it left in the folder.
   void ExpectStoppedInTheFiles(const std::string& message, std::string_view folder, const std::string& appName) {
     EXPECT_EQ(wizard.view.generalErrors, std::vector<std::string>{message});
     EXPECT_EQ(wizard.view.ActivePage(), ControlId::tabInstalling);
     EXPECT_FALSE(wizard.view.quitRequested);
     EXPECT_FALSE(Exists(Path(folder, "uninstall.exe")));
-    EXPECT_FALSE(Exists(Path(folder, appName + ".ilg")));
     EXPECT_FALSE(Exists(Path(kDesktop, appName + ".lnk")));
     EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, Path(kUninstallKeys, appName)));
+    ExpectLogged(folder, appName);
+  }
+  // Every file in the folder but the log itself is a line of the log on disk.
+  void ExpectLogged(std::string_view folder, const std::string& appName) {
+    const std::string logPath = Path(folder, appName + ".ilg");
+    ASSERT_TRUE(Exists(logPath));
+    InstallLog onDisk;
+    onDisk.LoadText(wizard.services.ReadWholeFile(logPath));
+    const std::set<std::string> logged(onDisk.Lines().begin(), onDisk.Lines().end());
+    std::vector<std::string> entries;
+    wizard.services.ListFolderFiles(folder, entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (wizard.services.FolderExists(entries[i])) {
+        wizard.services.ListFolderFiles(entries[i], entries);
+      } else if (entries[i] != logPath) {
+        EXPECT_TRUE(logged.contains(entries[i])) << entries[i] << " was written but not logged";
+      }
+    }
   }
 
   TestWizard wizard;
@@ -539,7 +558,14 @@ const WriteFailureCase kWriteFailures[] = {
      [](TestWizard& wizard) { wizard.services.ForceFolders(Path(kInstallDir, "readme.txt")); },
      "Cannot create file \"C:\\Apps\\Sample Tool\\readme.txt\". Access is denied."},
     {"disk_full",
-     [](TestWizard& wizard) { wizard.services.SetFreeSpace(SampleFiles(wizard).at("bin\\tool.exe").size() + 5); },
+     // Room for tool.exe and the log's lines of the three files, and 5 bytes
+     // more: readme.txt, the last, does not fit.
+     [](TestWizard& wizard) {
+       std::size_t logLines = 0;
+       for (const char* name : {"bin\\tool.exe", "empty.dat", "readme.txt"})
+         logLines += Path(kInstallDir, name).size() + 2;
+       wizard.services.SetFreeSpace(SampleFiles(wizard).at("bin\\tool.exe").size() + logLines + 5);
+     },
      "Stream write error."},
 };
 
@@ -598,7 +624,7 @@ TEST_F(InstallRunTest, FileGoneAfterWritingAbortsAndEnds) {
   EXPECT_TRUE(Read(Path(kHandMadeDir, "a.txt")) == BytesOf("first"));
   EXPECT_FALSE(Exists(Path(kHandMadeDir, "c.txt")));
   EXPECT_FALSE(Exists(Path(kHandMadeDir, "uninstall.exe")));
-  EXPECT_FALSE(Exists(Path(kHandMadeDir, "Hand Made.ilg")));
+  ExpectLogged(kHandMadeDir, "Hand Made");
   EXPECT_FALSE(wizard.services.KeyExists(RegistryRoot::Machine, kUninstallKeys));
 }
 
@@ -635,6 +661,129 @@ INSTANTIATE_TEST_SUITE_P(InstallGaugeMaximum, InstallFilebytesTest, testing::Val
 
 // Catches: a run that stops when Exit is confirmed during it, leaving files
 // without their log, uninstaller or entry.
+// --- Installing over an earlier installation, or over a run cut short ---
+
+// A second program on the same machine: the first one's files, none of its
+// registry (this one's fresh).
+struct LaterRun {
+  TestWizard wizard;
+  explicit LaterRun(const TestWizard& earlier) {
+    fs::copy(earlier.temp.path(), wizard.temp.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    wizard.services.SetString(RegistryRoot::Machine, kShellFolders, "Common Desktop", kDesktop);
+    wizard.services.SetString(RegistryRoot::Machine, kShellFolders, "Common Programs", kPrograms);
+  }
+  void Install(const Bytes& installer) {
+    wizard.Start(installer);
+    wizard.view.Click(ControlId::btnShowLicense);
+    wizard.view.Click(ControlId::btnAccept);
+    wizard.view.SetText(ControlId::labInstallTo, kHandMadeDir);
+    wizard.view.answers = {DialogButton::Yes};
+    wizard.view.Click(ControlId::btnGoInstall);
+  }
+  Bytes LogText() { return test::ReadFile(wizard.services.HostPath(Path(kHandMadeDir, "Hand Made.ilg"))); }
+};
+
+// Catches: files of the earlier version left for good (never in a log
+// again), a file the new version has removed, a user's file or a line
+// outside the folder removed, a shortcut the new version no longer makes
+// kept, or a log that lists what is gone.
+TEST_F(InstallRunTest, UpgradeRemovesWhatTheNewVersionNoLongerHas) {
+  const std::string guide = Path(kPrograms, "Hand Made\\Old Guide.lnk");
+  OpenFolderPage(HandMadeInstaller({{"a.txt", BytesOf("1a")}, {"old\\b.txt", BytesOf("1b")}, {"c.txt", BytesOf("1c")}},
+                                   {{"ShortcutName1", "Old Guide"}, {"ShortcutPath1", "c.txt"}}),
+                 kHandMadeDir);
+  Install();
+  ASSERT_TRUE(Exists(guide));
+  test::WriteFile(wizard.services.HostPath(Path(kHandMadeDir, "notes.txt")), std::string("mine"));
+  test::WriteFile(wizard.services.HostPath("C:\\victim.txt"), std::string("keep"));
+  const std::string log = Path(kHandMadeDir, "Hand Made.ilg");
+  wizard.services.WriteWholeFile(log, "C:\\victim.txt\r\n" + wizard.services.ReadWholeFile(log));
+
+  LaterRun second(wizard);
+  second.Install(HandMadeInstaller({{"a.txt", BytesOf("2a")}, {"c.txt", BytesOf("2c")}, {"d.txt", BytesOf("2d")}}));
+  ASSERT_EQ(second.wizard.view.ActivePage(), ControlId::tabInstalled);
+  SandboxServices& after = second.wizard.services;
+  for (const char* gone : {"old\\b.txt", "old"})
+    EXPECT_FALSE(after.FileExists(Path(kHandMadeDir, gone)) || after.FolderExists(Path(kHandMadeDir, gone))) << gone;
+  EXPECT_FALSE(after.FileExists(guide));
+  for (const char* kept : {"a.txt", "c.txt", "d.txt", "notes.txt", "uninstall.exe"})
+    EXPECT_TRUE(after.FileExists(Path(kHandMadeDir, kept))) << kept;
+  EXPECT_EQ(test::ReadFile(after.HostPath(Path(kHandMadeDir, "a.txt"))), BytesOf("2a"));
+  EXPECT_TRUE(after.FileExists("C:\\victim.txt"));
+  EXPECT_EQ(second.LogText(), LogFile({Path(kHandMadeDir, "a.txt"), Path(kHandMadeDir, "c.txt"), Path(kHandMadeDir, "d.txt"),
+                                        Path(kHandMadeDir, "uninstall.exe"), log, Path(kDesktop, "Hand Made.lnk"),
+                                        Path(kPrograms, "Hand Made\\Hand Made.lnk")}));
+}
+
+// Catches: a log written only at the end, so that a run cut short leaves
+// files nothing lists; a run into that folder afterwards that does not take
+// them up; a finished log that differs from a first installation's.
+TEST_F(InstallRunTest, RunCutShortIsListedAndTheNextRunCompletesIt) {
+  const Bytes installer =
+      HandMadeInstaller({{"a.txt", BytesOf("first")}, {"sub\\b.txt", BytesOf("second")}, {"c.txt", BytesOf("third")}});
+  wizard.services.SetFreeSpace(120);  // the log's first lines and a.txt; sub\b.txt does not fit
+  OpenFolderPage(installer, kHandMadeDir);
+  Install();
+  ASSERT_EQ(wizard.view.generalErrors, std::vector<std::string>{"Stream write error."});
+  ExpectLogged(kHandMadeDir, "Hand Made");
+
+  LaterRun again(wizard);
+  again.Install(installer);
+  ASSERT_EQ(again.wizard.view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_EQ(again.LogText(), LogFile({Path(kHandMadeDir, "a.txt"), Path(kHandMadeDir, "sub\\b.txt"),
+                                      Path(kHandMadeDir, "c.txt"), Path(kHandMadeDir, "uninstall.exe"),
+                                      Path(kHandMadeDir, "Hand Made.ilg"), Path(kDesktop, "Hand Made.lnk"),
+                                      Path(kPrograms, "Hand Made\\Hand Made.lnk")}));
+}
+
+// The window, looking at the log on disk each time the run is about to
+// write a path.
+class LogWatchingView : public HeadlessView {
+ public:
+  using HeadlessView::HeadlessView;
+  std::function<void(const std::string&)> onStep;
+  void NoteStep(const std::string& step) override {
+    if (onStep) onStep(step);
+  }
+};
+
+// Catches: a path written before its line reaches the log on disk, so that
+// a run killed at that moment leaves a file no log lists.
+TEST(InstallLogOnDiskTest, EveryPathIsLoggedBeforeItIsWritten) {
+  test::TempFolder temp;
+  SandboxServices services(temp.path());
+  LogWatchingView view(services);
+  TfrmInstall form(services, view);
+  services.SetString(RegistryRoot::Machine, kShellFolders, "Common Desktop", kDesktop);
+  services.ForceFolders(kDesktop);
+  test::WriteFile(services.HostPath(test::kInstallerPath),
+                  HandMadeInstaller({{"a.txt", BytesOf("1")}, {"x\\y\\b.txt", BytesOf("2")}}));
+  services.SetExecutable(test::kInstallerPath);
+  const std::string logPath = Path(kHandMadeDir, "Hand Made.ilg");
+  std::vector<std::string> written;
+  view.onStep = [&](const std::string& step) {
+    const std::string path = step.substr(std::string("Writing ").size());
+    const Bytes text = test::ReadFile(services.HostPath(logPath));
+    InstallLog onDisk;
+    onDisk.LoadText(std::string(text.begin(), text.end()));
+    ASSERT_FALSE(onDisk.Lines().empty());
+    EXPECT_EQ(onDisk.Lines().back(), path);
+    if (path != logPath) {
+      EXPECT_FALSE(services.FileExists(path)) << path << " was there before its line";
+    }
+    written.push_back(path);
+  };
+  view.Create(form);
+  view.Click(ControlId::btnShowLicense);
+  view.Click(ControlId::btnAccept);
+  view.SetText(ControlId::labInstallTo, kHandMadeDir);
+  view.Click(ControlId::btnGoInstall);
+  ASSERT_EQ(view.ActivePage(), ControlId::tabInstalled);
+  EXPECT_EQ(written, (std::vector<std::string>{Path(kHandMadeDir, "a.txt"), Path(kHandMadeDir, "x\\y\\b.txt"),
+                                               Path(kHandMadeDir, "uninstall.exe"), logPath,
+                                               Path(kDesktop, "Hand Made.lnk")}));
+}
+
 TEST_F(InstallRunTest, ExitConfirmedDuringTheRunFinishesItFirst) {
   OpenFolderPage(test::SampleInstaller(wizard.temp));
   bool asked = false;
