@@ -81,6 +81,12 @@ void TfrmInstall::FormCreate() {
   for (const LeadingBlock& block : kLeadingBlocks)
     if (block.kind == BlockKind::Text) LoadText(block);
   ChooseMode();
+  if (view_.ActivePage() == ControlId::tabUninstall) return;
+  try {
+    ProposeInstalledFolder();
+  } catch (...) {
+    // The first proposal stands.
+  }
 }
 
 // Two runs of one product at a time would write, or remove, the same files

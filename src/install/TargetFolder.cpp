@@ -3,6 +3,7 @@
 // choice; the installation run takes it as it stands.
 
 #include "install/TfrmInstall.h"
+#include "install/UninstallEntry.h"
 #include "package/Layout.h"
 
 namespace varnel {
@@ -18,6 +19,20 @@ void TfrmInstall::ProposeTargetFolder() {
   baseFolder = programFilesDir + (firstBackslash == std::string::npos ? folder : folder.substr(firstBackslash));
   view_.OpenFolder(ControlId::DirectoryListBox1, baseFolder);
   view_.SetText(ControlId::edtFolder, services_.FileNamePart(target));
+}
+
+// An installed version of the product is installed over: the folder its
+// uninstall entry names is proposed instead, as long as its log is still
+// there (an entry left behind by hand names no installation). Nothing of it
+// changes when the folder cannot be opened.
+void TfrmInstall::ProposeInstalledFolder() {
+  if (appName.empty()) return;
+  const std::string location = services_.ReadWindowsValue(UninstallKey(appName), "InstallLocation");
+  if (location.empty() || !services_.FileExists(location + "\\" + appName + std::string(kInstallLogExtension))) return;
+  const std::string parent = services_.FolderPart(location);
+  view_.OpenFolder(ControlId::DirectoryListBox1, parent);
+  baseFolder = parent;
+  view_.SetText(ControlId::edtFolder, services_.FileNamePart(location));
 }
 
 // Once shown the chooser stays: nothing on the page hides it again.

@@ -72,6 +72,7 @@ class TfrmInstall : public FormHandlers {
   void LoadPicture(const LeadingBlock& block);
   void ShowProductName();
   void ProposeTargetFolder();
+  void ProposeInstalledFolder();
   void LoadText(const LeadingBlock& block);
   void ChooseMode();
   std::string UninstallerLine(const InstallLog& log) const;

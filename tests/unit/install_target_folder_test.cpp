@@ -112,6 +112,25 @@ TEST(ProposalTest, ProgramFilesFolderFromTheRegistryInADoubleByteCodePage) {
   }
 }
 
+// Catches: a new version proposed somewhere else than where the product is
+// installed, so that the old one stays beside it; or an entry whose folder
+// holds no log of the product (removed by hand) still taken.
+TEST(ProposalTest, InstalledVersionsFolderIsProposed) {
+  const char* kEntry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Folder Test";
+  for (const bool logThere : {true, false}) {
+    SCOPED_TRACE(logThere ? "log there" : "log gone");
+    TestWizard wizard;
+    wizard.services.AddDrive('D');
+    MakeFolders(wizard, {"C:\\Program Files", "D:\\Apps\\Tool"});
+    wizard.services.SetString(RegistryRoot::Machine, kEntry, "InstallLocation", "D:\\Apps\\Tool");
+    if (logThere) test::WriteFile(wizard.services.HostPath("D:\\Apps\\Tool\\Folder Test.ilg"), std::string("x\r\n"));
+    wizard.Start(PackageWithTarget("\\Product"));
+    EXPECT_EQ(wizard.view.Text(ControlId::labInstallTo), logThere ? "D:\\Apps\\Tool" : "C:\\Program Files\\Product");
+    EXPECT_EQ(wizard.form.baseFolder, logThere ? "D:\\Apps\\" : "C:\\Program Files\\");
+    EXPECT_TRUE(wizard.view.generalErrors.empty());
+  }
+}
+
 // Catches: a proposal skipped in uninstall mode, which leaves the removal
 // batch started in the wrong current folder.
 TEST(ProposalTest, UninstallModeStillOpensTheBaseFolder) {
