@@ -21,6 +21,7 @@
 #include "install/TfrmInstall.h"
 #include "install/UninstallEntry.h"
 #include "package/BlockReaders.h"
+#include "system/Errors.h"
 #include "package/EntryPath.h"
 #include "package/FileEntry.h"
 #include "package/Layout.h"
@@ -138,11 +139,26 @@ bool TfrmInstall::InstallProductFiles(int32_t count) {
     Record(target);
     const int32_t size = ToInt32(entry.sizeText);
     // A large file shows its progress, and keeps the window alive, as it goes.
-    ExtractFileBlock(services_, payloadImage, target, size, [&](int64_t written) {
+    const auto progress = [&](int64_t written) {
       if (written == size) return;
       ShowInstallProgress(gaugeDone_ + written);
       services_.PumpMessages();
-    });
+    };
+    // A file another program holds is tried again for as long as the user
+    // asks: nothing of its block has been read before the file is made.
+    for (bool written = false; !written;) {
+      try {
+        ExtractFileBlock(services_, payloadImage, target, size, progress);
+        written = true;
+      } catch (const FileInUseError&) {
+        ShowInstallingFile(path);
+        if (!AskToCloseHolder(target, "installation")) {
+          exitCode = exit_code::RunFailed;
+          view_.RequestQuit();
+          return false;
+        }
+      }
+    }
     gaugeDone_ += size;
     productBytes_ += size;
     if (!services_.FileExists(target)) {

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "install/ExitCodes.h"
 
 namespace varnel {
 
 DialogButton SilentView::ShowDialog(const MessageDialog& dialog) {
-  const bool yes = std::ranges::find(dialog.buttons, DialogButton::Yes) != dialog.buttons.end();
-  answers.push_back(yes || dialog.buttons.empty() ? DialogButton::Yes : dialog.buttons.front());
+  auto offers = [&](DialogButton button) { return std::ranges::find(dialog.buttons, button) != dialog.buttons.end(); };
+  if (offers(DialogButton::Retry)) {
+    const bool again = retries_++ < kRetries;
+    if (again) std::this_thread::sleep_for(retryPause_);
+    answers.push_back(again ? DialogButton::Retry : DialogButton::Cancel);
+  } else {
+    answers.push_back(offers(DialogButton::Yes) || dialog.buttons.empty() ? DialogButton::Yes : dialog.buttons.front());
+  }
   return HeadlessView::ShowDialog(dialog);
 }
 

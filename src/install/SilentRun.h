@@ -4,6 +4,7 @@
 // shows nothing, as a user would drive the wizard who accepts every
 // proposal. Running silently is accepting the licence.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -13,11 +14,19 @@
 namespace varnel {
 
 // Answers every box by itself: Yes where it is offered (an existing folder is
-// installed into), otherwise the box's first button.
+// installed into); Retry for a file another program holds, after a pause,
+// until about ten seconds have gone by, then Cancel; otherwise the box's
+// first button.
 class SilentView final : public HeadlessView {
  public:
-  using HeadlessView::HeadlessView;
+  explicit SilentView(Services& services, std::chrono::milliseconds retryPause = std::chrono::seconds(1))
+      : HeadlessView(services), retryPause_(retryPause) {}
   DialogButton ShowDialog(const MessageDialog& dialog) override;
+
+ private:
+  static constexpr int kRetries = 10;
+  std::chrono::milliseconds retryPause_;
+  int retries_ = 0;
 };
 
 // Start-up, then the uninstall run in uninstall mode, or else the

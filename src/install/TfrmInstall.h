@@ -93,6 +93,10 @@ class TfrmInstall : public FormHandlers {
   void RegisterProductDescription(const std::string& key);
   void ShowInstallProgress(int64_t done);
 
+  // Files another program holds.
+  bool AskToCloseHolder(const std::string& path, std::string_view stopping);
+  bool ProgramFilesAreFree();
+
   // The uninstall run and the removal batch.
   void RemoveLoggedPaths();
   void ReportLeftovers();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "install/ExitCodes.h"
 #include "install/ProductShortcuts.h"
 #include "install/RunPace.h"
 #include "install/TfrmInstall.h"
@@ -34,6 +35,11 @@ constexpr int kBatchNames = 1000;
 // OK is enabled again however the run ends: a run stopped by an error still
 // leaves the page a way out.
 void TfrmInstall::btnUninstallClick() {
+  if (!ProgramFilesAreFree()) {
+    exitCode = exit_code::EndedByUser;  // nothing removed, the entry still there
+    view_.RequestQuit();
+    return;
+  }
   view_.ShowPage(ControlId::tabUninstalled);
   view_.SetText(ControlId::labUninstall2, "Uninstalling...");
   view_.SetEnabled(ControlId::btnUninstallExit, false);

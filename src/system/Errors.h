@@ -41,6 +41,10 @@ struct FileCreateError : ServiceError {
   FileCreateError(std::string_view expandedPath, std::string_view reason)
       : ServiceError("Cannot create file \"" + std::string(expandedPath) + "\". " + std::string(reason)) {}
 };
+// Another process holds the file: it may be created once that one lets go.
+struct FileInUseError : FileCreateError {
+  using FileCreateError::FileCreateError;
+};
 struct FileOpenError : ServiceError {
   FileOpenError(std::string_view expandedPath, std::string_view reason)
       : ServiceError("Cannot open file \"" + std::string(expandedPath) + "\". " + std::string(reason)) {}

@@ -213,6 +213,12 @@ class Services {
   virtual std::string InterpreterPath(std::string_view path) = 0;
 
   // --- The process among others ---
+  // Whether another process holds the existing file so that it could not be
+  // written (a program running from it, a document open in it).
+  virtual bool InUse(std::string_view path) = 0;
+  // The names of the programs that hold the file, as the system's restart
+  // manager knows them; none when it names none.
+  virtual std::vector<std::string> ProgramsUsing(std::string_view path) = 0;
   // Claims the product for this process until it ends: false when another
   // installer or uninstaller of the same product holds it already. A claim
   // the platform cannot make is granted: it must not stop an installation.

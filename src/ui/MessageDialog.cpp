@@ -20,6 +20,8 @@ const char* ButtonCaption(DialogButton button) {
     case DialogButton::No: return "&No";
     case DialogButton::OK: return "OK";
     case DialogButton::Abort: return "&Abort";
+    case DialogButton::Retry: return "&Retry";
+    case DialogButton::Cancel: return "Cancel";
   }
   return "";
 }

@@ -9,7 +9,7 @@
 namespace varnel {
 
 enum class DialogKind { Warning, Error, Information, Confirmation };
-enum class DialogButton { Yes, No, OK, Abort };
+enum class DialogButton { Yes, No, OK, Abort, Retry, Cancel };
 
 struct MessageDialog {
   DialogKind kind;

@@ -784,6 +784,60 @@ TEST(InstallLogOnDiskTest, EveryPathIsLoggedBeforeItIsWritten) {
                                                Path(kDesktop, "Hand Made.lnk")}));
 }
 
+// The headless window, doing what a test says the moment a box shows, before
+// the box is answered from the script.
+class BoxWatchingView : public HeadlessView {
+ public:
+  using HeadlessView::HeadlessView;
+  std::function<void()> onBox;
+  DialogButton ShowDialog(const MessageDialog& dialog) override {
+    if (onBox) onBox();
+    return HeadlessView::ShowDialog(dialog);
+  }
+};
+
+// Catches: a file another program holds failing the run with no way to
+// close the program and go on, the programs not named, Retry not trying the
+// same file again (or reading its block twice), or Cancel leaving a run that
+// claims to go on.
+TEST(InstallFileInUseTest, AsksToCloseTheProgramThenRetriesOrStops) {
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "Retry" : "Cancel");
+    test::TempFolder temp;
+    SandboxServices services(temp.path());
+    BoxWatchingView view(services);
+    TfrmInstall form(services, view);
+    const std::string held = Path(kHandMadeDir, "a.txt");
+    test::WriteFile(services.HostPath(held), std::string("old"));
+    services.HoldFile(held, "Hand Made Helper");
+    test::WriteFile(services.HostPath(test::kInstallerPath),
+                    HandMadeInstaller({{"a.txt", BytesOf("new a")}, {"b.txt", BytesOf("new b")}}));
+    services.SetExecutable(test::kInstallerPath);
+    view.Create(form);
+    view.Click(ControlId::btnShowLicense);
+    view.Click(ControlId::btnAccept);
+    view.SetText(ControlId::labInstallTo, kHandMadeDir);
+    view.answers = {DialogButton::Yes, retry ? DialogButton::Retry : DialogButton::Cancel};
+    view.onBox = [&] {
+      if (view.dialogs.size() == 1) services.Release(held);  // the user closes the program
+    };
+    view.Click(ControlId::btnGoInstall);
+
+    ASSERT_EQ(view.dialogs.size(), 2u);
+    EXPECT_EQ(view.dialogs[1].dialog.kind, DialogKind::Warning);
+    EXPECT_EQ(view.dialogs[1].dialog.text,
+              "C:\\Apps\\Hand Made\\a.txt is in use by Hand Made Helper. Close it and click Retry, or click Cancel "
+              "to stop the installation.");
+    EXPECT_EQ(view.dialogs[1].dialog.buttons, (std::vector<DialogButton>{DialogButton::Retry, DialogButton::Cancel}));
+    EXPECT_TRUE(view.generalErrors.empty());
+    EXPECT_EQ(test::ReadFile(services.HostPath(held)), BytesOf(retry ? "new a" : "old"));
+    EXPECT_EQ(services.FileExists(Path(kHandMadeDir, "b.txt")), retry);
+    EXPECT_EQ(view.ActivePage(), retry ? ControlId::tabInstalled : ControlId::tabInstalling);
+    EXPECT_EQ(view.quitRequested, !retry);
+    EXPECT_EQ(form.exitCode, retry ? exit_code::Done : exit_code::RunFailed);
+  }
+}
+
 TEST_F(InstallRunTest, ExitConfirmedDuringTheRunFinishesItFirst) {
   OpenFolderPage(test::SampleInstaller(wizard.temp));
   bool asked = false;

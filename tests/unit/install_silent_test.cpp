@@ -78,6 +78,25 @@ TEST(SilentRunTest, FailuresEndWithTheirCodes) {
   }
 }
 
+// Catches: a silent installation that waits for ever on a file another
+// program holds, or gives up at once, or ends with a code that hides it.
+TEST(SilentRunTest, FileHeldTooLongEndsTheRun) {
+  test::TempFolder temp;
+  SandboxServices services(temp.path());
+  SilentView view(services, std::chrono::milliseconds(0));
+  TfrmInstall form(services, view);
+  test::WriteFile(services.HostPath("C:\\Silent Tool\\readme.txt"), std::string("old"));
+  services.HoldFile("C:\\Silent Tool\\readme.txt", "");
+  test::WriteFile(services.HostPath(test::kInstallerPath), test::SampleInstaller(temp));
+  services.SetExecutable(test::kInstallerPath);
+  EXPECT_EQ(RunSilently(form, view, "C:\\Silent Tool"), exit_code::RunFailed);
+  ASSERT_EQ(view.dialogs.size(), 12u) << "the folder question, ten tries again and the last one given up";
+  EXPECT_EQ(view.dialogs.back().answer, DialogButton::Cancel);
+  EXPECT_EQ(view.dialogs.back().dialog.text,
+            "C:\\Silent Tool\\readme.txt is in use by another program. Close it and click Retry, or click Cancel to "
+            "stop the installation.");
+}
+
 // Catches: a silent uninstaller that does not remove the installation, does
 // not hand its own file to the removal batch, or ends with anything but 0.
 TEST(SilentRunTest, UninstallerRemovesTheInstallationAndStartsTheBatch) {

@@ -257,6 +257,8 @@ struct ListingStub final : Services {
   std::string TemporaryFolder() override { return {}; }
   std::string SystemFolder() override { return {}; }
   bool ClaimProduct(std::string_view) override { return true; }
+  bool InUse(std::string_view) override { return false; }
+  std::vector<std::string> ProgramsUsing(std::string_view) override { return {}; }
   LocalTime Now() override { return {}; }
   std::string Utf8Text(std::string_view text) override { return std::string(text); }
   std::string CommandInterpreterText(std::string_view text) override { return std::string(text); }

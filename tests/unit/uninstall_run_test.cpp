@@ -41,10 +41,15 @@ class SteppedView : public HeadlessView {
  public:
   using HeadlessView::HeadlessView;
   std::function<void(int progress)> onUninstallStep;
+  std::function<void()> onBox;  // the moment a box shows, before its answer
 
   void SetGaugeProgress(ControlId id, int progress) override {
     HeadlessView::SetGaugeProgress(id, progress);
     if (id == ControlId::mtrUninstall && onUninstallStep) onUninstallStep(progress);
+  }
+  DialogButton ShowDialog(const MessageDialog& dialog) override {
+    if (onBox) onBox();
+    return HeadlessView::ShowDialog(dialog);
   }
 };
 
@@ -344,6 +349,34 @@ TEST(UninstallRunTest, EmptyFoldersNamedByPrefixesGoBesideAFolderThatStays) {
   EXPECT_EQ(afterFirstFile, (std::vector<std::string>{"D:\\Tool\\doc", "D:\\Tool\\doc\\b.txt",
                                                       "D:\\Tool\\uninstall.exe"}));
   EXPECT_EQ(run.Tree("D:\\Tool"), std::vector<std::string>{"D:\\Tool\\uninstall.exe"});
+}
+
+// Catches: an uninstall that removes what it can while the product still
+// runs, leaving a half-removed product without an entry; the program not
+// named; Cancel removing anything; Retry not looking again.
+TEST(UninstallRunTest, ProgramStillRunningIsAskedAboutFirst) {
+  for (const bool retry : {true, false}) {
+    SCOPED_TRACE(retry ? "Retry" : "Cancel");
+    Uninstaller run;
+    const std::vector<std::string> log = {"D:\\Tool\\bin\\tool.exe", "D:\\Tool\\bin\\tool.dll",
+                                          "D:\\Tool\\uninstall.exe", "D:\\Tool\\Tool.ilg"};
+    run.services.SetString(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool", "DisplayName", "Tool");
+    run.Lay(log);
+    run.Start("Tool", log);
+    run.services.HoldFile("D:\\Tool\\bin\\tool.exe", "Tool");
+    run.view.answers = {retry ? DialogButton::Retry : DialogButton::Cancel};
+    run.view.onBox = [&] { run.services.Release("D:\\Tool\\bin\\tool.exe"); };
+    run.view.Click(ControlId::btnUninstall);
+
+    ASSERT_EQ(run.view.dialogs.size(), 1u);
+    EXPECT_EQ(run.view.dialogs[0].dialog.text,
+              "D:\\Tool\\bin\\tool.exe is in use by Tool. Close it and click Retry, or click Cancel to stop the "
+              "uninstall.");
+    EXPECT_EQ(run.Exists("D:\\Tool\\bin\\tool.dll"), !retry);
+    EXPECT_EQ(run.services.KeyExists(RegistryRoot::Machine, std::string(kUninstallKeys) + "\\Tool"), !retry);
+    EXPECT_EQ(run.view.quitRequested, !retry);
+    EXPECT_EQ(run.form.exitCode, retry ? exit_code::Done : exit_code::EndedByUser);
+  }
 }
 
 // Catches: a walk stopped by an error leaving OK disabled, so that the

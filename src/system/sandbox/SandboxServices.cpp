@@ -517,12 +517,35 @@ std::unique_ptr<File> SandboxServices::CreateWritable(std::string_view path, boo
   if (!replaceExisting && fs::exists(host, error)) throw FileCreateError(expanded, kFileExists);
   if (fs::is_directory(host, error) || IsReadOnly(host)) throw FileCreateError(expanded, kAccessDenied);
   const std::string key = HostKey(host);
-  if (!state_->Admits(key, kRead | kWrite, 0)) throw FileCreateError(expanded, kSharingViolation);
+  if (!state_->Admits(key, kRead | kWrite, 0)) throw FileInUseError(expanded, kSharingViolation);
   // Exclusive creation also refuses a dangling link planted under the name,
   // which the existence test above sees as nothing.
   const int fd = ::open(host.c_str(), O_RDWR | O_CREAT | (replaceExisting ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0666);
   if (fd < 0) throw FileCreateError(expanded, errno == EEXIST ? kFileExists : kAccessDenied);
   return std::make_unique<SandboxFile>(fd, state_, key, kRead | kWrite, 0);
+}
+
+// Held as a program running from the file holds it: read, and shared for
+// reading only.
+void SandboxServices::HoldFile(std::string_view path, std::string program) {
+  held_[std::string(path)] = {OpenForReading(path, ReadSharing::ReadersOnly), std::move(program)};
+}
+
+void SandboxServices::Release(std::string_view path) { held_.erase(std::string(path)); }
+
+// As the platform asks: an open for writing that shares everything.
+bool SandboxServices::InUse(std::string_view path) {
+  const std::optional<WindowsPath> parsed = Parse(path);
+  if (!parsed) return false;
+  const fs::path host = Host(*parsed);
+  std::error_code error;
+  return fs::is_regular_file(host, error) && !state_->Admits(HostKey(host), kWrite, kRead | kWrite | kDelete);
+}
+
+std::vector<std::string> SandboxServices::ProgramsUsing(std::string_view path) {
+  const auto held = held_.find(path);
+  if (held == held_.end() || held->second.second.empty()) return {};
+  return {held->second.second};
 }
 
 // Made when first asked for, so a sandbox that never uses it keeps its drive as

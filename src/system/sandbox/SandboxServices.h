@@ -116,6 +116,11 @@ class SandboxServices final : public Services {
   void SetInterpreterText(std::function<std::string(std::string_view)> convert) {
     interpreterText_ = std::move(convert);
   }
+  // A program that holds the file as another process would: the file cannot
+  // be written, created anew or deleted until Release. ProgramsUsing names
+  // the program (none for the empty name).
+  void HoldFile(std::string_view path, std::string program);
+  void Release(std::string_view path);
   // Another process's claim on the product, which ClaimProduct then refuses.
   void ClaimElsewhere(std::string appName) { claimed_.insert(std::move(appName)); }
   // What Now gives.
@@ -147,6 +152,8 @@ class SandboxServices final : public Services {
   std::string TemporaryFolder() override;
   std::string SystemFolder() override { return "C:\\Windows\\system32"; }
   bool ClaimProduct(std::string_view appName) override { return claimed_.insert(std::string(appName)).second; }
+  bool InUse(std::string_view path) override;
+  std::vector<std::string> ProgramsUsing(std::string_view path) override;
   LocalTime Now() override { return now_; }
   // The sandbox's ANSI code page is taken for Latin-1, a part of Windows-1252.
   std::string Utf8Text(std::string_view ansiText) override;
@@ -205,6 +212,7 @@ class SandboxServices final : public Services {
   std::function<std::string(std::string_view)> interpreterText_;
   std::map<std::string, std::string, std::less<>> shortNames_;
   std::set<std::string> claimed_;
+  std::map<std::string, std::pair<std::unique_ptr<File>, std::string>, std::less<>> held_;
   LocalTime now_{2026, 12, 13, 9, 30, 15, 250};
   std::shared_ptr<State> state_;
 };

@@ -9,6 +9,7 @@
 #include "system/Errors.h"
 #include "system/win32/DesktopShell_win.h"
 #include "system/win32/Handles_win.h"
+#include "system/win32/RestartManager_win.h"
 
 namespace varnel {
 namespace {
@@ -391,6 +392,8 @@ std::unique_ptr<File> CreateWritable(std::string_view path, DWORD disposition) {
       CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!file->Valid()) {
     const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+      throw FileInUseError(FullPath(name), SystemErrorText(error));
     throw FileCreateError(FullPath(name), SystemErrorText(error));
   }
   return file;
@@ -415,6 +418,28 @@ bool Win32Services::ClaimProduct(std::string_view appName) {
   if (GetLastError() != ERROR_ALREADY_EXISTS) return true;
   CloseHandle(mutex);
   return false;
+}
+
+// Opening an existing file for writing, sharing everything, changes nothing
+// in it and fails only where another open (or a running program's image)
+// forbids writing.
+bool Win32Services::InUse(std::string_view path) {
+  const HANDLE file = CreateFileA(std::string(path).c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+std::vector<std::string> Win32Services::ProgramsUsing(std::string_view path) {
+  std::vector<std::string> names;
+  for (const std::wstring& name : win32::ProgramsHoldingFile(AnsiToWide(FullPath(std::string(path)))))
+    names.push_back(WideToCodePage(CP_ACP, name));
+  return names;
 }
 
 Services::LocalTime Win32Services::Now() {

@@ -47,6 +47,8 @@ class Win32Services final : public Services {
   std::string TemporaryFolder() override;
   std::string SystemFolder() override;
   bool ClaimProduct(std::string_view appName) override;
+  bool InUse(std::string_view path) override;
+  std::vector<std::string> ProgramsUsing(std::string_view path) override;
   LocalTime Now() override;
   std::string Utf8Text(std::string_view ansiText) override;
   std::string CommandInterpreterText(std::string_view ansiText) override;
