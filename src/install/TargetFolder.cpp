@@ -32,7 +32,9 @@ void TfrmInstall::ProposeInstalledFolder() {
   const std::string parent = services_.FolderPart(location);
   view_.OpenFolder(ControlId::DirectoryListBox1, parent);
   baseFolder = parent;
+  // The name is as often the one proposed already, which raises no change.
   view_.SetText(ControlId::edtFolder, services_.FileNamePart(location));
+  edtFolderChange();
 }
 
 // Once shown the chooser stays: nothing on the page hides it again.

@@ -124,8 +124,8 @@ TEST(ProposalTest, InstalledVersionsFolderIsProposed) {
     MakeFolders(wizard, {"C:\\Program Files", "D:\\Apps\\Tool"});
     wizard.services.SetString(RegistryRoot::Machine, kEntry, "InstallLocation", "D:\\Apps\\Tool");
     if (logThere) test::WriteFile(wizard.services.HostPath("D:\\Apps\\Tool\\Folder Test.ilg"), std::string("x\r\n"));
-    wizard.Start(PackageWithTarget("\\Product"));
-    EXPECT_EQ(wizard.view.Text(ControlId::labInstallTo), logThere ? "D:\\Apps\\Tool" : "C:\\Program Files\\Product");
+    wizard.Start(PackageWithTarget("\\Tool"));  // the same name as the installed folder's
+    EXPECT_EQ(wizard.view.Text(ControlId::labInstallTo), logThere ? "D:\\Apps\\Tool" : "C:\\Program Files\\Tool");
     EXPECT_EQ(wizard.form.baseFolder, logThere ? "D:\\Apps\\" : "C:\\Program Files\\");
     EXPECT_TRUE(wizard.view.generalErrors.empty());
   }
