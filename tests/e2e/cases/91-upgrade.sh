@@ -27,7 +27,9 @@ run_program() {  # from the installation folder, as a user does; sets program
   started+=("$program")
   wait_window "Sample Tool"
 }
-end_program() { click_button "Sample Tool" OK && act wait_exit "$program"; }
+# Ended from outside: its box may lie under the installer's, out of the
+# pointer's reach.
+end_program() { kill "$program" && wait_exit "$program"; }
 nothing_left() { [ ! -e "$here" ] && ! key_there "$key"; }
 
 v1=$(pack_version 1.0 a.txt b.txt c.txt)
