@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "install/ProductPlacement.h"
 #include "package/BlockSequence.h"
 #include "package/ControlList.h"
 #include "package/PayloadImage.h"
@@ -43,6 +44,7 @@ class TfrmInstall : public FormHandlers {
   PayloadImage payloadImage;       // reads selfFile through its window
   std::string selfPath;
   std::string appName;
+  ProductPlacement placement;  // from the package, read at start-up
   std::string installDir;
   std::string mainExePath;
   std::string baseFolder;
@@ -63,6 +65,7 @@ class TfrmInstall : public FormHandlers {
   // Start-up, stage by stage.
   void PrepareWindow();
   void LookUpSystemFolders();
+  bool RunsOnThisWindows();
   void OpenSelf();
   void OpenImage();
   void ContinueWithoutImage(const std::exception& failure);
@@ -81,7 +84,7 @@ class TfrmInstall : public FormHandlers {
   void WriteUninstaller();
   void CreateShortcuts();
   void RegisterUninstallEntry();
-  void RegisterProductDescription(const std::string& key);
+  void RegisterProductDescription(const RegistryKey& key);
   void ShowInstallProgress(int64_t done);
 
   // The uninstall run and the removal batch.
