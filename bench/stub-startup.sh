@@ -16,7 +16,7 @@ runs=${RUNS:-9}
 title="Varnel Installation System"
 
 work=$(mktemp -d /tmp/varnel-startup.XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p  # one server for the whole run, so no start pays for starting it

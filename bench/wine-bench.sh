@@ -10,7 +10,7 @@ out=$work/run
 shots=$out/shots
 results=$out/results
 installer=
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export E2E_WINDOW_TIMEOUT=120
 rm -rf "$out"
 mkdir -p "$out" "$shots"

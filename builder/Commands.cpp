@@ -11,6 +11,7 @@
 #include "Manifest.h"
 #include "PackageWriter.h"
 #include "ProductTree.h"
+#include "StubManifest.h"
 #include "WindowsNames.h"
 #include "package/AsciiCase.h"
 #include "package/BlockSequence.h"
@@ -110,10 +111,11 @@ class FileSink : public ByteSink {
   std::string name_;
 };
 
-std::vector<uint8_t> ReadStub(const fs::path& file) {
+std::vector<uint8_t> ReadStub(const fs::path& file, bool forUser) {
   std::vector<uint8_t> stub = ReadHostFile(file);
   try {
     CheckStub(stub);
+    CheckStubScope(stub, forUser);
   } catch (const std::exception& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }
@@ -162,7 +164,7 @@ int PackCommand(const std::string& manifestFile, const std::string& stubFile, co
         throw ManifestError(manifestFile + ":" + std::to_string(s.pathLine) + ": shortcut target " + s.path +
                             " is not a file of the product folder");
     }
-    const std::vector<uint8_t> stub = ReadStub(stubFile.empty() ? InstalledStub() : fs::path(stubFile));
+    const std::vector<uint8_t> stub = ReadStub(stubFile.empty() ? InstalledStub(manifest.ForUser()) : fs::path(stubFile), manifest.ForUser());
     {
       std::ofstream installer(partial, std::ios::binary | std::ios::trunc);
       if (!installer) throw std::runtime_error("cannot create " + partial.string());

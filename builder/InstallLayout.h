@@ -7,7 +7,9 @@
 
 namespace varnel {
 
-// Throws std::runtime_error naming where it looked when no stub is there.
-std::filesystem::path InstalledStub();
+// The stub for a product installed for the whole machine (runs as
+// administrator), or for the running user only (runs as that user). Throws
+// std::runtime_error naming where it looked when no stub is there.
+std::filesystem::path InstalledStub(bool forUser);
 
 }  // namespace varnel

@@ -173,6 +173,14 @@ class Parser {
     return value;
   }
 
+  // One of a few words, in any letter case; written in lower case.
+  std::string Choice(std::string_view key, std::string_view first, std::string_view second) {
+    const std::string value = AsciiLowerText(Raw(std::string(key), false));
+    if (!value.empty() && value != first && value != second)
+      Fail(LineOf(std::string(key)), std::string(key) + " must be " + std::string(first) + " or " + std::string(second));
+    return value;
+  }
+
  private:
   std::string name_;
   fs::path baseDir_;
@@ -215,9 +223,13 @@ Manifest ParseManifest(std::string_view text, std::string_view name, const fs::p
   m.version = parser.Version();
   m.publisher = parser.Text("Publisher", false);
   m.url = parser.Text("URL", false);
+  m.architecture = parser.Choice(keys::Architecture, values::X86, values::X64);
+  m.scope = parser.Choice(keys::Scope, values::Machine, values::User);
   parser.RejectUnknownKeys();
   return m;
 }
+
+bool Manifest::ForUser() const { return scope == values::User; }
 
 Manifest ReadManifest(const fs::path& file) {
   const std::vector<uint8_t> bytes = ReadHostFile(file);

@@ -17,6 +17,8 @@
 //   Version=2.1.0            (optional; digits and dots, 1 to 4 parts)
 //   Publisher=Example Ltd    (optional)
 //   URL=https://example.com  (optional)
+//   Architecture=x64         (optional; x86 when absent)
+//   Scope=user               (optional; machine when absent)
 //
 // The manifest is UTF-8 text (a byte-order mark is skipped). Its texts are
 // packed in the code page it names, which stays with the builder: the
@@ -60,6 +62,10 @@ struct Manifest {
   CodePage codePage;    // of the texts above, the product's paths and plain-text files
   // What the uninstall entry tells of the product; empty when not given.
   std::string version, publisher, url;
+  // A 64-bit product, and an installation for the running user only; empty
+  // when not given, otherwise in lower case.
+  std::string architecture, scope;
+  bool ForUser() const;
 };
 
 // name is how messages refer to the manifest; baseDir resolves relative paths.

@@ -144,7 +144,9 @@ void WritePackage(const Manifest& manifest, const std::vector<ProductFile>& file
     }
     // Only when given: a manifest without them packs the bytes it always did.
     for (const auto& [key, value] : {std::pair{keys::Version, &manifest.version},
-                                     std::pair{keys::Publisher, &manifest.publisher}, std::pair{keys::URL, &manifest.url}})
+                                     std::pair{keys::Publisher, &manifest.publisher}, std::pair{keys::URL, &manifest.url},
+                                     std::pair{keys::Architecture, &manifest.architecture},
+                                     std::pair{keys::Scope, &manifest.scope}})
       if (!value->empty()) lines.emplace_back(key, *value);
     for (const LeadingData& data : leading)
       if (!data.plain.empty()) lines.emplace_back(data.block.sizeKey, std::to_string(data.plain.size()));

@@ -10,7 +10,7 @@ build=$root/build
 packages=(
   cmake ninja-build g++ pkg-config python3 libcli11-dev
   g++-mingw-w64-i686
-  wine wine32:i386 xvfb xdotool x11-utils imagemagick procps
+  wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick procps
   googletest libgtest-dev libbenchmark-dev zlib1g-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev
   liblnk-utils dpkg-dev libdeflate-dev nsis

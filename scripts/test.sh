@@ -11,7 +11,9 @@ build=$root/build
 bash "$root/scripts/setup.sh" || exit 1
 bash "$root/scripts/build.sh" || exit 1
 
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+# The Win32 suite runs on 32-bit Windows; with wine64 installed, a new
+# prefix would be 64-bit unless told.
+export WINEPREFIX=$build/wineprefix WINEARCH=win32 WINEDEBUG=-all
 passed=0 failed=0 status=0
 run_suite() {  # NAME CTEST_ARGS...
   local name=$1 log=$build/$1-ctest.log

@@ -50,6 +50,7 @@ const char* const kCommandLineHelp =
     "1603\tthe run failed\r\n"
     "1618\tanother installer of this product is running\r\n"
     "1620\tthe installer is damaged\r\n"
+    "1633\tthe product needs a 64-bit Windows\r\n"
     "1639\tunknown switch";
 
 std::string_view ArgumentsAfterProgram(std::string_view commandLine) {

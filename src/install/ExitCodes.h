@@ -14,6 +14,8 @@ inline constexpr int RunFailed = 1603;
 inline constexpr int AnotherRunning = 1618;
 // The program's own package could not be read.
 inline constexpr int DamagedPackage = 1620;
+// A 64-bit product started on 32-bit Windows.
+inline constexpr int NeedsWindows64 = 1633;
 // The command line names a switch the program does not know.
 inline constexpr int BadCommandLine = 1639;
 

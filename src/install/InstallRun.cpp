@@ -204,7 +204,7 @@ void TfrmInstall::CreateShortcuts() {
 // Windows try C:\Program.exe first.
 void TfrmInstall::RegisterUninstallEntry() {
   if (appName.empty()) return;
-  const std::string key = UninstallKey(appName);
+  const RegistryKey key = UninstallEntry(appName, placement);
   try {
     services_.WriteMachineString(key, "DisplayName", appName);
     services_.WriteMachineString(key, "UninstallString",
@@ -221,14 +221,14 @@ void TfrmInstall::RegisterUninstallEntry() {
     services_.WriteMachineString(key, "InstallDate", InstallDate(services_.Now()));
     RegisterProductDescription(key);
   } catch (const std::exception&) {
-    // No right to write below the machine root: the product is installed all
+    // No right to write below the entry's root: the product is installed all
     // the same, only without its entry in the list of programs.
   }
 }
 
 // What the vendor said of the product, where it said it. The version's
 // first two numbers are what the list of programs sorts and compares by.
-void TfrmInstall::RegisterProductDescription(const std::string& key) {
+void TfrmInstall::RegisterProductDescription(const RegistryKey& key) {
   const std::string version = controlList.Value(keys::Version);
   if (!version.empty()) {
     services_.WriteMachineString(key, "DisplayVersion", version);

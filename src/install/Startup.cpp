@@ -27,10 +27,6 @@ namespace varnel {
 
 namespace {
 
-constexpr std::string_view kShellFoldersKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr std::string_view kWindowsKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-constexpr std::string_view kDefaultProgramFiles = "C:\\Program Files";
-
 // Start-up reads the leading blocks in package order with two stages between
 // the pictures and the texts, which holds only while no text comes first.
 static_assert(std::ranges::is_sorted(kLeadingBlocks, {}, &LeadingBlock::kind), "a text block precedes a picture");
@@ -58,17 +54,19 @@ static_assert(std::ranges::all_of(kLeadingBlocks, ShownIn), "a leading block has
 void TfrmInstall::FormCreate() {
   try {
     PrepareWindow();
-    LookUpSystemFolders();
     OpenSelf();
     OpenImage();
     ReadPackageHeader();
+    // The package says where the product belongs, and so which folders count.
+    placement = ReadPlacement(controlList);
+    LookUpSystemFolders();
   } catch (...) {
     view_.ShowDialog({DialogKind::Error, DamagedPackageMessage(std::current_exception()), {DialogButton::Abort}});
     exitCode = exit_code::DamagedPackage;
     view_.RequestQuit();
     return;
   }
-  if (!ClaimProduct()) return;
+  if (!RunsOnThisWindows() || !ClaimProduct()) return;
   payloadImage.Seek(dataStart);
   for (const LeadingBlock& block : kLeadingBlocks)
     if (block.kind == BlockKind::Image) LoadPicture(block);
@@ -106,15 +104,6 @@ bool TfrmInstall::ClaimProduct() {
 void TfrmInstall::PrepareWindow() {
   view_.ShowPage(ControlId::tabIntro);
   view_.AssignButtonImages();
-}
-
-void TfrmInstall::LookUpSystemFolders() {
-  programsFolder = services_.ReadShellFolder(kShellFoldersKey, "Common Programs");
-  if (programsFolder.empty()) programsFolder = services_.ReadShellFolder(kShellFoldersKey, "Programs");
-  desktopFolder = services_.ReadShellFolder(kShellFoldersKey, "Common Desktop");
-  if (desktopFolder.empty()) desktopFolder = services_.ReadShellFolder(kShellFoldersKey, "Desktop");
-  programFilesDir = services_.ReadWindowsValue(kWindowsKey, "ProgramFilesDir");
-  if (programFilesDir.empty()) programFilesDir = std::string(kDefaultProgramFiles);
 }
 
 void TfrmInstall::OpenSelf() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "install/ProductPlacement.h"
 #include "package/BlockSequence.h"
 #include "package/ControlList.h"
 #include "package/PayloadImage.h"
@@ -44,6 +45,7 @@ class TfrmInstall : public FormHandlers {
   PayloadImage payloadImage;       // reads selfFile through its window
   std::string selfPath;
   std::string appName;
+  ProductPlacement placement;  // from the package, read at start-up
   std::string installDir;
   std::string mainExePath;
   std::string baseFolder;
@@ -64,6 +66,7 @@ class TfrmInstall : public FormHandlers {
   // Start-up, stage by stage.
   void PrepareWindow();
   void LookUpSystemFolders();
+  bool RunsOnThisWindows();
   void OpenSelf();
   void OpenImage();
   void ContinueWithoutImage(const std::exception& failure);
@@ -90,7 +93,7 @@ class TfrmInstall : public FormHandlers {
   void Record(const std::string& path);
   void RemoveWhatIsNoLongerInstalled(const InstallLog& earlier);
   std::vector<std::string> EarlierShortcuts(const InstallLog& earlier) const;
-  void RegisterProductDescription(const std::string& key);
+  void RegisterProductDescription(const RegistryKey& key);
   void ShowInstallProgress(int64_t done);
 
   // Files another program holds.

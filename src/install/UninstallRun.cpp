@@ -50,7 +50,7 @@ void TfrmInstall::btnUninstallClick() {
   const RunInProgress run(view_, "Uninstalling " + appName);
   try {
     RemoveLoggedPaths();
-    if (!appName.empty()) services_.DeleteMachineKey(UninstallKey(appName));
+    if (!appName.empty()) services_.DeleteMachineKey(UninstallEntry(appName, placement));
     view_.SetText(ControlId::labUninstall2, "Uninstall Complete.");
     ReportLeftovers();
   } catch (...) {

@@ -60,7 +60,18 @@ inline constexpr std::string_view FileEntry = "f";                // followed by
 inline constexpr std::string_view Version = "Version";
 inline constexpr std::string_view Publisher = "Publisher";
 inline constexpr std::string_view URL = "URL";
+// Where the product goes; optional, absent meaning the first value named.
+inline constexpr std::string_view Architecture = "Architecture";  // x86 or x64
+inline constexpr std::string_view Scope = "Scope";                // machine or user
 }  // namespace keys
+
+// The values of Architecture and Scope, as the builder writes them.
+namespace values {
+inline constexpr std::string_view X86 = "x86";
+inline constexpr std::string_view X64 = "x64";
+inline constexpr std::string_view Machine = "machine";
+inline constexpr std::string_view User = "user";
+}  // namespace values
 
 // A numbered key: the stem followed by the number in decimal, "f3" or
 // "ShortcutName1". Numbers start at 1.

@@ -10,6 +10,7 @@
 // swallowed) are written once here; the implementations supply the small
 // platform steps underneath.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,25 @@
 namespace varnel {
 
 enum class RegistryRoot { Machine, User };  // HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER
+
+// Which of the machine's two registries a key is opened in on 64-bit Windows,
+// where a 32-bit program such as this one has SOFTWARE redirected to
+// SOFTWARE\WOW6432Node: its own (Redirected), or that of 64-bit programs
+// (Native, KEY_WOW64_64KEY). 32-bit Windows has one registry for both.
+enum class RegistryView { Redirected, Native };
+
+// A key to write to or delete: its path below the root, the root and the view.
+// A bare path names a key below the machine root, as this program sees it.
+struct RegistryKey {
+  template <typename Path>
+    requires std::convertible_to<const Path&, std::string_view>
+  RegistryKey(const Path& keyPath) : path(std::string_view(keyPath)) {}  // NOLINT: a path is a machine key
+  RegistryKey(RegistryRoot keyRoot, RegistryView keyView, std::string_view keyPath)
+      : root(keyRoot), view(keyView), path(keyPath) {}
+  RegistryRoot root = RegistryRoot::Machine;
+  RegistryView view = RegistryView::Redirected;
+  std::string path;
+};
 
 // Registry value types, numbered as the platform numbers them.
 namespace registry_type {
@@ -95,15 +115,15 @@ class Services {
   std::string ReadShellFolder(std::string_view keyPath, std::string_view valueName);
   // The same, with the key opened read-only on both roots.
   std::string ReadWindowsValue(std::string_view keyPath, std::string_view valueName);
-  // REG_SZ below the machine root, creating the key and its parents. Raises
-  // FailedToSetData when the key cannot be created or the write is refused.
-  virtual void WriteMachineString(std::string_view keyPath, std::string_view valueName,
-                                  std::string_view text) = 0;
-  // REG_DWORD below the machine root, with WriteMachineString's rules.
-  virtual void WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) = 0;
-  // Deletes the key below the machine root with everything under it, deepest
-  // first. Reports nothing; a missing key is no error.
-  virtual void DeleteMachineKey(std::string_view keyPath) = 0;
+  // REG_SZ in the key, the machine's unless it names the user's root,
+  // creating the key and its parents. Raises FailedToSetData when the key
+  // cannot be created or the write is refused.
+  virtual void WriteMachineString(const RegistryKey& key, std::string_view valueName, std::string_view text) = 0;
+  // REG_DWORD, with WriteMachineString's rules.
+  virtual void WriteMachineDword(const RegistryKey& key, std::string_view valueName, uint32_t value) = 0;
+  // Deletes the key with everything under it, deepest first. Reports
+  // nothing; a missing key is no error.
+  virtual void DeleteMachineKey(const RegistryKey& key) = 0;
 
   // --- Launching ---
   // Starts the file with its default action, the wizard window as owner, no
@@ -211,6 +231,15 @@ class Services {
   // the system's short name for it, made of letters the console has. The path
   // itself when the volume keeps no short names.
   virtual std::string InterpreterPath(std::string_view path) = 0;
+
+  // --- The machine ---
+  // Whether Windows is a 64-bit Windows (this 32-bit program then runs under
+  // its WOW64 layer).
+  virtual bool IsWindows64() = 0;
+  // The running user's own folder for programs installed for that user alone
+  // (%LOCALAPPDATA%\Programs), created when missing, without a final "\";
+  // empty when the platform cannot say.
+  virtual std::string UserProgramsFolder() = 0;
 
   // --- The process among others ---
   // Whether another process holds the existing file so that it could not be

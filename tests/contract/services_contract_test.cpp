@@ -190,6 +190,27 @@ TEST_F(ServicesContract, DeleteMachineKeyLeavesUserRoot) {
   EXPECT_TRUE(bench_->GetValue(RegistryRoot::User, key_, "V"));
 }
 
+// Catches: a product installed for one user written below the machine root,
+// where a user without administrator rights may not write, or deleted there;
+// or the native view, which 32-bit Windows has no other of, landing elsewhere.
+TEST_F(ServicesContract, KeysOfTheUserRootStayThere) {
+  const std::string product = key_ + "\\Product";
+  PutText(RegistryRoot::Machine, "V", "machine");
+  for (const RegistryView view : {RegistryView::Redirected, RegistryView::Native}) {
+    svc().WriteMachineString(RegistryKey(RegistryRoot::User, view, product), "DisplayName", "Product");
+    svc().WriteMachineDword(RegistryKey(RegistryRoot::User, view, product), "NoModify", 1);
+    const auto name = bench_->GetValue(RegistryRoot::User, product, "DisplayName");
+    const auto number = bench_->GetValue(RegistryRoot::User, product, "NoModify");
+    ASSERT_TRUE(name && number);
+    EXPECT_EQ(name->data, std::string("Product\0", 8));
+    EXPECT_EQ(number->type, registry_type::Dword);
+    EXPECT_FALSE(bench_->KeyExists(RegistryRoot::Machine, product));
+    svc().DeleteMachineKey(RegistryKey(RegistryRoot::User, view, key_));
+    EXPECT_FALSE(bench_->KeyExists(RegistryRoot::User, key_));
+    EXPECT_TRUE(bench_->GetValue(RegistryRoot::Machine, key_, "V"));
+  }
+}
+
 // --- Shortcuts: wrong fields, working folder without its "\", failed save raising ---
 
 TEST_F(ServicesContract, ShellLinkCarriesTargetDescriptionAndWorkingFolder) {

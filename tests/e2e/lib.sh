@@ -170,9 +170,9 @@ place_installer() {  # FOLDER [INSTALLER]: a copy of setup.exe in C:\e2e\FOLDER;
   cp "${2:-$installer}" "$folder/setup.exe" && echo "$folder/setup.exe"
 }
 
-pack() {  # MANIFEST NAME: packs it onto the stub; prints the installer's host path
+pack() {  # MANIFEST NAME [STUB]: packs it onto the stub (the machine's); prints the installer's host path
   local made=$out/sample/$2-setup.exe
-  "$native/builder/varnel" pack "$1" --stub "$win32/src/stub/StubInst.exe" -o "$made" >/dev/null 2>&1 && echo "$made"
+  "$native/builder/varnel" pack "$1" --stub "${3:-$win32/src/stub/StubInst.exe}" -o "$made" >/dev/null 2>&1 && echo "$made"
 }
 
 start() {  # HOST_PATH [ARGS...]; sets pid. Started in its own folder, as from a file manager.

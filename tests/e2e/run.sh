@@ -46,7 +46,9 @@ out=$win32/e2e
 shots=$out/screenshots
 [ -n "$demo" ] && shots=$out/demo
 results=$out/results
-export WINEPREFIX=$out/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A 32-bit Windows unless a case makes a prefix of its own: with wine64
+# installed, a new prefix would be 64-bit unless told.
+export WINEPREFIX=$out/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$out" "$shots"
 rm -f "$shots"/*.png
 : >"$results"

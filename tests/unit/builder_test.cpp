@@ -48,6 +48,8 @@ TEST(Manifest, ReportsMistakesWithTheirLine) {
       {base + "Version=1.2.3.4.5\n", "m.txt:7: Version must be 1 to 4 numbers"},
       {base + "Version=2.\n", "m.txt:7: Version must be 1 to 4 numbers"},
       {base + "Version=1234567890\n", "m.txt:7: Version must be 1 to 4 numbers"},
+      {base + "Architecture=amd64\n", "m.txt:7: Architecture must be x86 or x64"},
+      {base + "Scope=admin\n", "m.txt:7: Scope must be machine or user"},
   };
   for (const Case& c : cases) {
     try {
@@ -63,6 +65,10 @@ TEST(Manifest, ReportsMistakesWithTheirLine) {
   EXPECT_EQ(described.version, "2.10.0.7");
   EXPECT_EQ(described.publisher, "Acme Ltd");
   EXPECT_EQ(described.url, "https://example.com/tool");
+  const Manifest placed = ParseManifest(base + "Architecture=X64\nScope=User\n", "m.txt", folder.path());
+  EXPECT_EQ(placed.architecture, "x64");
+  EXPECT_EQ(placed.scope, "user");
+  EXPECT_TRUE(placed.ForUser());
 }
 
 // Catches: a manifest written on one system failing on the other, or "/"
@@ -265,6 +271,56 @@ TEST(Varnel, PackRefusesTheInstallersOwnNames) {
       EXPECT_NE(err.str().find(c.refusal), std::string::npos) << err.str();
     } else {
       EXPECT_EQ(code, 0) << err.str();
+    }
+  }
+}
+
+// Catches: a product for one user packed onto the stub that asks for an
+// administrator (every installation would ask for a password the user may not
+// have), or one for the machine onto the stub that cannot write there; and
+// the two keys missing from the installer, or added to one without them.
+TEST(Varnel, PackMatchesTheStubToTheScope) {
+  auto stubAt = [](std::string_view level) {
+    std::vector<uint8_t> stub = test::FakeStub();
+    const std::string manifest = "<requestedExecutionLevel level=\"" + std::string(level) + "\" uiAccess=\"false\"/>";
+    stub.insert(stub.end(), manifest.begin(), manifest.end());
+    return stub;
+  };
+  const struct {
+    const char* keys;
+    std::vector<uint8_t> stub;
+    const char* refusal;  // empty: packed
+  } cases[] = {
+      {"", stubAt("requireAdministrator"), ""},
+      {"", test::FakeStub(), ""},  // no manifest: Windows decides, as before
+      {"", stubAt("asInvoker"), "Scope=machine needs requireAdministrator"},
+      {"Scope=machine\n", stubAt("asInvoker"), "Scope=machine needs requireAdministrator"},
+      {"Scope=user\n", stubAt("asInvoker"), ""},
+      {"Scope=user\nArchitecture=x64\n", stubAt("asInvoker"), ""},
+      {"Scope=user\n", stubAt("requireAdministrator"), "at level requireAdministrator, but Scope=user needs asInvoker"},
+      {"Scope=user\n", test::FakeStub(), "at no level, but Scope=user needs asInvoker"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " on " + std::string(c.stub.begin() + test::FakeStub().size(), c.stub.end()));
+    test::TempFolder folder;
+    test::WriteSampleProduct(folder.path());
+    const fs::path manifest = folder.path() / "manifest.txt";
+    const std::vector<uint8_t> sample = test::ReadFile(manifest);
+    test::WriteFile(manifest, std::string(sample.begin(), sample.end()) + c.keys);
+    const fs::path stub = folder.path() / "stub.exe", setup = folder.path() / "setup.exe";
+    test::WriteFile(stub, c.stub);
+    std::ostringstream out, err;
+    const int code = PackCommand(manifest.string(), stub.string(), setup.string(), out, err);
+    if (*c.refusal) {
+      EXPECT_EQ(code, 1);
+      EXPECT_NE(err.str().find(c.refusal), std::string::npos) << err.str();
+      continue;
+    }
+    ASSERT_EQ(code, 0) << err.str();
+    const Output list = Capture([&](auto& o, auto& e) { return ListCommand(setup.string(), o, e); });
+    for (const char* key : {"Scope=", "Architecture="}) {
+      const std::string given = std::string(c.keys).find(key) == std::string::npos ? "" : key;
+      EXPECT_EQ(list.out.find("  " + std::string(key)) != std::string::npos, !given.empty()) << list.out;
     }
   }
 }

@@ -237,9 +237,9 @@ struct ListingStub final : Services {
   };
   int pumps = 0;
   void CreateShellLink(std::string_view, std::string_view, std::string_view) override {}
-  void WriteMachineString(std::string_view, std::string_view, std::string_view) override {}
-  void WriteMachineDword(std::string_view, std::string_view, uint32_t) override {}
-  void DeleteMachineKey(std::string_view) override {}
+  void WriteMachineString(const RegistryKey&, std::string_view, std::string_view) override {}
+  void WriteMachineDword(const RegistryKey&, std::string_view, uint32_t) override {}
+  void DeleteMachineKey(const RegistryKey&) override {}
   bool FolderExists(std::string_view) override { return false; }
   bool FileExists(std::string_view) override { return false; }
   bool CreateFolder(std::string_view) override { return false; }
@@ -256,6 +256,8 @@ struct ListingStub final : Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view) override { return nullptr; }
   std::string TemporaryFolder() override { return {}; }
   std::string SystemFolder() override { return {}; }
+  bool IsWindows64() override { return false; }
+  std::string UserProgramsFolder() override { return {}; }
   bool ClaimProduct(std::string_view) override { return true; }
   bool InUse(std::string_view) override { return false; }
   std::vector<std::string> ProgramsUsing(std::string_view) override { return {}; }

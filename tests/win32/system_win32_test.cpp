@@ -201,6 +201,19 @@ class CountingWindow {
 };
 int CountingWindow::received = 0;
 
+// Catches: 64-bit Windows not told from 32-bit (a 64-bit product stopped
+// where it runs, or installed where it cannot), or no folder of the user's
+// own for a product installed for one user.
+TEST_F(Win32ServicesTest, TellsTheWindowsAndTheUsersProgramsFolder) {
+  // Windows gives a 32-bit program on 64-bit Windows the real processor's name here.
+  EXPECT_EQ(svc().IsWindows64(), GetEnvironmentVariableA("PROCESSOR_ARCHITEW6432", nullptr, 0) != 0);
+  const std::string folder = svc().UserProgramsFolder();
+  char localAppData[MAX_PATH] = {};
+  ASSERT_NE(GetEnvironmentVariableA("LOCALAPPDATA", localAppData, MAX_PATH), 0u);
+  EXPECT_EQ(folder, std::string(localAppData) + "\\Programs");
+  EXPECT_TRUE(svc().FolderExists(folder));
+}
+
 TEST_F(Win32ServicesTest, PumpMessagesDispatchesEveryWaitingMessage) {
   CountingWindow window;
   CountingWindow::received = 0;

@@ -23,8 +23,12 @@ for tree in a:"$native" b:"$native" w:"$win32"; do
   cmake --install "${tree#*:}" --prefix "$work/${tree%%:*}" >/dev/null || fail "cmake --install ${tree#*:}"
 done
 # Catches: the native tree installing another tree's stub, which packs other bytes.
-cmp -s "$work/a/share/varnel/StubInst.exe" "$win32/src/stub/StubInst.exe" ||
-  fail "the native tree installs another stub than $win32 built; configure it with -DVARNEL_STUB=$win32/src/stub/StubInst.exe"
+for stub in StubInst StubInstUser; do
+  for tree in a w; do
+    cmp -s "$work/$tree/share/varnel/$stub.exe" "$win32/src/stub/$stub.exe" ||
+      fail "prefix $tree holds another $stub.exe than $win32 built (the native tree's VARNEL_STUB and VARNEL_USER_STUB name them)"
+  done
+done
 
 # The sample in two folders of different names and depths.
 mkdir -p "$work/one" "$work/two/deeper"

@@ -295,29 +295,37 @@ void SandboxServices::RemoveKeyTree(RegistryRoot root, std::string_view keyPath)
   });
 }
 
+// The user's registry holds no redirected part.
+std::string SandboxServices::StoredPath(const RegistryKey& key) const {
+  const std::string id = KeyId(key.path);
+  const bool redirected = windows64_ && key.root == RegistryRoot::Machine && key.view == RegistryView::Redirected;
+  if (!redirected || (id != "software" && !id.starts_with("software\\"))) return key.path;
+  return "SOFTWARE\\WOW6432Node" + id.substr(std::string_view("software").size());
+}
+
 std::string SandboxServices::ReadRootText(RegistryRoot root, KeyAccess access, std::string_view keyPath,
                                           std::string_view valueName) {
   if (root == RegistryRoot::Machine && access == KeyAccess::Full && machineWriteDenied_) return {};
-  const std::optional<RegistryValue> value = Value(root, keyPath, valueName);
+  const std::optional<RegistryValue> value =
+      Value(root, StoredPath({root, RegistryView::Redirected, keyPath}), valueName);
   if (!value) return {};
   return TextOfValue(valueName, value->type, value->data);
 }
 
-void SandboxServices::WriteMachineString(std::string_view keyPath, std::string_view valueName,
-                                         std::string_view text) {
-  if (machineWriteDenied_) throw FailedToSetData(valueName);
-  SetString(RegistryRoot::Machine, keyPath, valueName, text);
+void SandboxServices::WriteMachineString(const RegistryKey& key, std::string_view valueName, std::string_view text) {
+  if (!MayWrite(key)) throw FailedToSetData(valueName);
+  SetString(key.root, StoredPath(key), valueName, text);
 }
 
-void SandboxServices::WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) {
-  if (machineWriteDenied_) throw FailedToSetData(valueName);
+void SandboxServices::WriteMachineDword(const RegistryKey& key, std::string_view valueName, uint32_t value) {
+  if (!MayWrite(key)) throw FailedToSetData(valueName);
   std::string data;
   for (int byte = 0; byte < 4; ++byte) data += static_cast<char>((value >> (8 * byte)) & 0xFF);
-  SetValue(RegistryRoot::Machine, keyPath, valueName, registry_type::Dword, data);
+  SetValue(key.root, StoredPath(key), valueName, registry_type::Dword, data);
 }
 
-void SandboxServices::DeleteMachineKey(std::string_view keyPath) {
-  if (!machineWriteDenied_) RemoveKeyTree(RegistryRoot::Machine, keyPath);
+void SandboxServices::DeleteMachineKey(const RegistryKey& key) {
+  if (MayWrite(key)) RemoveKeyTree(key.root, StoredPath(key));
 }
 
 // --- Shortcuts and launches ---
@@ -554,6 +562,12 @@ std::string SandboxServices::TemporaryFolder() {
   std::error_code error;
   fs::create_directories(HostPath(temporaryFolder_), error);
   return temporaryFolder_;
+}
+
+std::string SandboxServices::UserProgramsFolder() {
+  std::error_code error;
+  fs::create_directories(HostPath(userProgramsFolder_), error);
+  return userProgramsFolder_;
 }
 
 std::string SandboxServices::Utf8Text(std::string_view ansiText) {

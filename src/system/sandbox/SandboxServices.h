@@ -57,6 +57,11 @@ class SandboxServices final : public Services {
   // with full access fails, so ReadShellFolder falls to the user root,
   // WriteMachineString raises and DeleteMachineKey deletes nothing.
   void SetMachineWriteDenied(bool denied) { machineWriteDenied_ = denied; }
+  // A 64-bit Windows: IsWindows64 says so, and the services' own reads and
+  // writes of machine keys below SOFTWARE land below SOFTWARE\WOW6432Node
+  // unless opened in the native view. The accessors above take paths as
+  // stored, redirection spelled out.
+  void SetWindows64(bool windows64) { windows64_ = windows64; }
 
   // --- Shortcuts ---
   // A shortcut file is a text record: a "[Shortcut]" line, then "Target=",
@@ -123,6 +128,10 @@ class SandboxServices final : public Services {
   void Release(std::string_view path);
   // Another process's claim on the product, which ClaimProduct then refuses.
   void ClaimElsewhere(std::string appName) { claimed_.insert(std::move(appName)); }
+  // The program ended: its claims end with it, and another may run.
+  void EndClaims() { claimed_.clear(); }
+  // What UserProgramsFolder gives, made when asked for.
+  void SetUserProgramsFolder(std::string folder) { userProgramsFolder_ = std::move(folder); }
   // What Now gives.
   void SetNow(LocalTime now) { now_ = now; }
   // The short name InterpreterPath gives for a path (the path itself at first).
@@ -131,10 +140,9 @@ class SandboxServices final : public Services {
   // --- Services ---
   void CreateShellLink(std::string_view description, std::string_view shortcutPath,
                        std::string_view targetPath) override;
-  void WriteMachineString(std::string_view keyPath, std::string_view valueName,
-                          std::string_view text) override;
-  void WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) override;
-  void DeleteMachineKey(std::string_view keyPath) override;
+  void WriteMachineString(const RegistryKey& key, std::string_view valueName, std::string_view text) override;
+  void WriteMachineDword(const RegistryKey& key, std::string_view valueName, uint32_t value) override;
+  void DeleteMachineKey(const RegistryKey& key) override;
   bool FolderExists(std::string_view path) override;
   bool FileExists(std::string_view path) override;
   bool CreateFolder(std::string_view path) override;
@@ -151,6 +159,8 @@ class SandboxServices final : public Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
   std::string SystemFolder() override { return "C:\\Windows\\system32"; }
+  bool IsWindows64() override { return windows64_; }
+  std::string UserProgramsFolder() override;
   bool ClaimProduct(std::string_view appName) override { return claimed_.insert(std::string(appName)).second; }
   bool InUse(std::string_view path) override;
   std::vector<std::string> ProgramsUsing(std::string_view path) override;
@@ -190,6 +200,10 @@ class SandboxServices final : public Services {
   std::unique_ptr<File> CreateWritable(std::string_view path, bool replaceExisting);
   // The file exists and its extension has a program.
   bool Startable(const std::string& file);
+  // The key's path as stored, after the redirection a 64-bit Windows applies.
+  std::string StoredPath(const RegistryKey& key) const;
+  // Whether the services may write to the key's root.
+  bool MayWrite(const RegistryKey& key) const { return key.root == RegistryRoot::User || !machineWriteDenied_; }
   Hive& HiveOf(RegistryRoot root) { return root == RegistryRoot::Machine ? machine_ : user_; }
   const Hive& HiveOf(RegistryRoot root) const { return root == RegistryRoot::Machine ? machine_ : user_; }
 
@@ -199,6 +213,8 @@ class SandboxServices final : public Services {
   Hive machine_;
   Hive user_;
   bool machineWriteDenied_ = false;
+  bool windows64_ = false;
+  std::string userProgramsFolder_ = "C:\\Users\\Sandbox\\AppData\\Local\\Programs";
   std::string shellLinkFailure_;
   std::vector<LaunchRecord> launches_;
   std::set<std::string> associated_;

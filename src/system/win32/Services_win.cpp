@@ -26,6 +26,10 @@ HKEY RootKey(RegistryRoot root) {
   return root == RegistryRoot::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
+// The access bit that opens a key in the view asked for; 32-bit Windows
+// ignores it.
+REGSAM ViewAccess(RegistryView view) { return view == RegistryView::Native ? KEY_WOW64_64KEY : 0; }
+
 bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 // The path as `expand(path, buffer, size)` rewrites it, a call that gives the
@@ -80,12 +84,13 @@ bool OpenKey(RegistryRoot root, Services::KeyAccess access, const std::string& p
   return false;
 }
 
-// Deletes `name` below `parent` after its subkeys, last index first. The key
-// is closed before it is deleted. Failures are not reported.
-void DeleteKeyTree(HKEY parent, const std::string& name) {
+// Deletes `name` below `parent` after its subkeys, last index first, in the
+// view `viewAccess` opens. The key is closed before it is deleted. Failures
+// are not reported.
+void DeleteKeyTree(HKEY parent, const std::string& name, REGSAM viewAccess) {
   {
     RegKey key;
-    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS, key.Out()) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS | viewAccess, key.Out()) == ERROR_SUCCESS) {
       DWORD count = 0;
       DWORD longest = 0;
       if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr,
@@ -95,13 +100,13 @@ void DeleteKeyTree(HKEY parent, const std::string& name) {
           DWORD length = longest + 1;
           if (RegEnumKeyExA(key.Get(), index, child.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
               ERROR_SUCCESS) {
-            DeleteKeyTree(key.Get(), std::string(child.data(), length));
+            DeleteKeyTree(key.Get(), std::string(child.data(), length), viewAccess);
           }
         }
       }
     }
   }
-  RegDeleteKeyA(parent, name.c_str());
+  RegDeleteKeyExA(parent, name.c_str(), viewAccess, 0);
 }
 
 class Win32File final : public File {
@@ -230,13 +235,12 @@ std::string Win32Services::ReadRootText(RegistryRoot root, KeyAccess access, std
 
 namespace {
 
-// One value below the machine root, the key and its parents created first.
-void WriteMachineValue(std::string_view keyPath, std::string_view valueName, DWORD type, const void* data,
-                       DWORD size) {
+// One value in the key, the key and its parents created first.
+void WriteValue(const RegistryKey& where, std::string_view valueName, DWORD type, const void* data, DWORD size) {
   RegKey key;
   const std::string name(valueName);
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, std::string(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_ALL_ACCESS, nullptr, key.Out(), nullptr) != ERROR_SUCCESS ||
+  if (RegCreateKeyExA(RootKey(where.root), where.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_ALL_ACCESS | ViewAccess(where.view), nullptr, key.Out(), nullptr) != ERROR_SUCCESS ||
       RegSetValueExA(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) {
     throw FailedToSetData(valueName);
   }
@@ -244,19 +248,49 @@ void WriteMachineValue(std::string_view keyPath, std::string_view valueName, DWO
 
 }  // namespace
 
-void Win32Services::WriteMachineString(std::string_view keyPath, std::string_view valueName,
-                                       std::string_view text) {
+void Win32Services::WriteMachineString(const RegistryKey& key, std::string_view valueName, std::string_view text) {
   const std::string data(text);  // c_str() adds the NUL that is written with the text
-  WriteMachineValue(keyPath, valueName, REG_SZ, data.c_str(), static_cast<DWORD>(data.size() + 1));
+  WriteValue(key, valueName, REG_SZ, data.c_str(), static_cast<DWORD>(data.size() + 1));
 }
 
-void Win32Services::WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) {
+void Win32Services::WriteMachineDword(const RegistryKey& key, std::string_view valueName, uint32_t value) {
   const DWORD data = value;
-  WriteMachineValue(keyPath, valueName, REG_DWORD, &data, sizeof(data));
+  WriteValue(key, valueName, REG_DWORD, &data, sizeof(data));
 }
 
-void Win32Services::DeleteMachineKey(std::string_view keyPath) {
-  DeleteKeyTree(HKEY_LOCAL_MACHINE, std::string(keyPath));
+void Win32Services::DeleteMachineKey(const RegistryKey& key) {
+  DeleteKeyTree(RootKey(key.root), key.path, ViewAccess(key.view));
+}
+
+bool Win32Services::IsWindows64() {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+namespace {
+
+// A known folder's path in the ANSI code page, created when missing; empty
+// when the platform does not know the folder.
+std::string KnownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  const bool found = SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &path));
+  const std::string folder = found ? WideToCodePage(CP_ACP, path) : std::string();
+  CoTaskMemFree(path);
+  return folder;
+}
+
+}  // namespace
+
+// Windows before 7, and Wine, know no FOLDERID_UserProgramFiles; Windows
+// defines it as this folder of the user's local application data.
+std::string Win32Services::UserProgramsFolder() {
+  std::string folder = KnownFolder(FOLDERID_UserProgramFiles);
+  if (!folder.empty()) return folder;
+  folder = KnownFolder(FOLDERID_LocalAppData);
+  if (folder.empty()) return {};
+  folder += "\\Programs";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
 }
 
 bool Win32Services::Launch(const std::string& file, const std::string& parameters, int showCommand) {

@@ -26,10 +26,9 @@ class Win32Services final : public Services {
 
   void CreateShellLink(std::string_view description, std::string_view shortcutPath,
                        std::string_view targetPath) override;
-  void WriteMachineString(std::string_view keyPath, std::string_view valueName,
-                          std::string_view text) override;
-  void WriteMachineDword(std::string_view keyPath, std::string_view valueName, uint32_t value) override;
-  void DeleteMachineKey(std::string_view keyPath) override;
+  void WriteMachineString(const RegistryKey& key, std::string_view valueName, std::string_view text) override;
+  void WriteMachineDword(const RegistryKey& key, std::string_view valueName, uint32_t value) override;
+  void DeleteMachineKey(const RegistryKey& key) override;
   bool FolderExists(std::string_view path) override;
   bool FileExists(std::string_view path) override;
   bool CreateFolder(std::string_view path) override;
@@ -46,6 +45,8 @@ class Win32Services final : public Services {
   std::unique_ptr<File> CreateFileIfAbsent(std::string_view path) override;
   std::string TemporaryFolder() override;
   std::string SystemFolder() override;
+  bool IsWindows64() override;
+  std::string UserProgramsFolder() override;
   bool ClaimProduct(std::string_view appName) override;
   bool InUse(std::string_view path) override;
   std::vector<std::string> ProgramsUsing(std::string_view path) override;
