@@ -24,17 +24,7 @@ wineserver -p
 
 now() { echo "${EPOCHREALTIME//[.,]/}"; }                                                    # microseconds
 seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f", (b - a) / 1e6 }'; }  # START
-mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1e6 }'; }                                  # BYTES
-
-# The Linux process of our prefix whose command line matches PATTERN; other
-# people's Wine runs may run a program of the same name.
-program_pid() {  # PATTERN
-  local p
-  for p in $(pgrep -f "$1"); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return 0; }
-  done
-  return 1
-}
+mb() { awk -v b="$1" 'BEGIN { if (b == "-") print "-"; else printf "%.1f", b / 1e6 }'; }    # BYTES, or "-"
 
 # Writes the process's VmHWM (kB) to FILE while it lives; the resident peak
 # only grows, so the last value read is the peak of its life.

@@ -82,7 +82,8 @@ step click btnComplete && step wait_window "Sample Tool"
 step shot demo-6-program-running
 step click_button "Sample Tool" OK
 # A program still running keeps its file: the uninstaller would have to leave it.
-step wait_until 15 not pgrep -f 'SampleTool\.exe'
+sample_running() { program_pid 'SampleTool\.exe' >/dev/null; }
+step wait_until 15 not sample_running
 show_installation
 step start "$here/uninstall.exe" uninstall
 step wait_visible tabUninstall && step shot demo-7-uninstall

@@ -43,6 +43,17 @@ shows_text() { probe texts "$1" | grep -F -- "$2" >/dev/null; }             # TI
 shows_line() { probe texts "$1" | grep -xF -- "$2" >/dev/null; }              # TITLE LINE: a child window's text
 running() { kill -0 "$1" 2>/dev/null; }                                       # PID
 
+# The Linux process of our prefix whose command line matches PATTERN; other
+# people's Wine runs may run a program of the same name.
+program_pid() {  # PATTERN
+  local p
+  for p in $(pgrep -f "$1"); do
+    # Quiet first: a process that ends meanwhile makes the redirection fail.
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return 0; }
+  done
+  return 1
+}
+
 pixel() {  # X Y within the wizard -> "r,g,b"
   local x y
   read -r x y _ <<<"$(probe window "$wizard_title")"
