@@ -21,7 +21,9 @@
 # page is looked for by probe.exe, each look about 0.2 s, so the time is an
 # upper bound by that much. The NSIS time runs from its start until its process
 # ends, Wine's start-up of a process included; the same NSIS installer around
-# one byte, timed alike, shows that fixed part. Peak memory is VmHWM of the Linux process running the
+# one byte, timed alike, shows that fixed part. Then both run silently (/S),
+# whole process against whole process, in VARNEL_BENCH_SILENT_PAIRS (3)
+# alternating pairs, and the medians are compared. Peak memory is VmHWM of the Linux process running the
 # installer, read until it ends. Each installed folder is compared with the
 # product byte for byte; a mismatch fails the run.
 set -uo pipefail
@@ -170,7 +172,8 @@ pack_nsis() {  # KIND NAME PRODUCT_FOLDER: makes $installs/NAME-setup.exe
     "$root/bench/install-bench.nsi" >"$out/makensis.log" 2>&1 || { tail -n 5 "$out/makensis.log" >&2; return 1; }
 }
 
-run_nsis() {  # NAME: silently into C:\varnel-bench\NAME; prints its seconds, its peak goes to $out/peak
+run_silently() {  # NAME: $installs/NAME-setup.exe, ours or NSIS's, silently into C:\varnel-bench\NAME;
+                  # prints its seconds, its peak goes to $out/peak
   local t0 launched status
   sync
   t0=$(now)
@@ -181,7 +184,7 @@ run_nsis() {  # NAME: silently into C:\varnel-bench\NAME; prints its seconds, it
   status=$?
   seconds_since "$t0"
   [ -z "$watcher" ] || wait "$watcher"
-  [ "$status" = 0 ] || { echo "  the NSIS installer exited with $status" >&2; return 1; }
+  [ "$status" = 0 ] || { echo "  $1-setup.exe exited with $status" >&2; return 1; }
 }
 
 install_nsis() {  # KIND
@@ -194,13 +197,37 @@ install_nsis() {  # KIND
   # not the product (Wine starting a process, the uninstaller, the shortcuts).
   mkdir -p "$(dirname "$one/${field[$kind.exe]}")" && printf x >"$one/${field[$kind.exe]}"
   pack_nsis "$kind" "$kind-one-byte" "$one" || return 1
-  field[$kind.nsis_base]=$(run_nsis "$kind-one-byte") || return 1
-  field[$kind.nsis]=$(run_nsis "$kind") || return 1
+  field[$kind.nsis_base]=$(run_silently "$kind-one-byte") || return 1
+  field[$kind.nsis]=$(run_silently "$kind") || return 1
   field[$kind.nsis_peak]=$(peak_mib "$out/peak")
   field[$kind.nsis_ok]=$(same_files "$payloads/$kind" "$installs/$kind" uninstall.exe)
   echo "  NSIS: start to end $(f "$kind.nsis") s (the one-byte installer: $(f "$kind.nsis_base") s)," \
     "byte-exact: $(f "$kind.nsis_ok")"
-  rm -rf "${installs:?}/$kind" "$installs/$kind"-*
+  rm -rf "${installs:?}/$kind"
+}
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Both installers silently, whole process against whole process (Wine
+# starting each included), in alternating pairs so that the machine's load
+# falls on both alike: the median of each.
+silent_pairs() {  # KIND
+  local kind=$1 i seconds ours=() nsis=()
+  cp "$out/$kind/setup.exe" "$installs/ours-$kind-setup.exe"
+  for ((i = 0; i < ${VARNEL_BENCH_SILENT_PAIRS:-3}; i++)); do
+    seconds=$(run_silently "ours-$kind") || return 1
+    ours+=("$seconds")
+    field[$kind.silent_ok]=$(same_files "$payloads/$kind" "$installs/ours-$kind" uninstall.exe "Bench $kind.ilg")
+    rm -rf "${installs:?}/ours-$kind"
+    seconds=$(run_silently "$kind") || return 1
+    nsis+=("$seconds")
+    rm -rf "${installs:?}/$kind"
+  done
+  field[$kind.silent_ours]=$(median "${ours[@]}")
+  field[$kind.silent_nsis]=$(median "${nsis[@]}")
+  echo "  silent, whole process, ${#ours[@]} alternating pairs: ours ${ours[*]} s, NSIS ${nsis[*]} s," \
+    "byte-exact: $(f "$kind.silent_ok")"
+  rm -f "$installs/ours-$kind-setup.exe" "$installs/$kind"-*
 }
 
 # --- the table --------------------------------------------------------------------------
@@ -218,11 +245,14 @@ table() {
       "$(ratio "$(f "$kind.size")" "$(f "$kind.nsis_size")")" -
     ours=$(f "$kind.ours") nsis=$(f "$kind.nsis") extract=$(f "$kind.extract")
     row "$kind" "install s" "$ours" "$nsis" "$extract" "$(ratio "$ours" "$nsis")" "$(ratio "$ours" "$extract")"
+    row "$kind" "silent s" "$(f "$kind.silent_ours")" "$(f "$kind.silent_nsis")" - \
+      "$(ratio "$(f "$kind.silent_ours")" "$(f "$kind.silent_nsis")")" -
     ours=$(rate "$bytes" "$ours") nsis=$(rate "$bytes" "$nsis") extract=$(rate "$bytes" "$extract")
     row "$kind" "MB/s" "$ours" "$nsis" "$extract" "$(ratio "$ours" "$nsis")" "$(ratio "$ours" "$extract")"
     row "$kind" "peak MiB" "$(f "$kind.ours_peak")" "$(f "$kind.nsis_peak")" - \
       "$(ratio "$(f "$kind.ours_peak")" "$(f "$kind.nsis_peak")")" -
-    row "$kind" "byte-exact" "$(f "$kind.ours_ok")" "$(f "$kind.nsis_ok")" "$(f "$kind.extract_ok")" - -
+    row "$kind" "byte-exact" "$(f "$kind.ours_ok")/$(f "$kind.silent_ok")" "$(f "$kind.nsis_ok")" \
+      "$(f "$kind.extract_ok")" - -
   done
 }
 
@@ -235,9 +265,9 @@ for kind in "${products[@]}"; do
     { pack_ours "$kind" && install_ours "$kind"; } || echo "  $kind: the run stopped here" >&2
     flags=(ours_ok)
   else
-    { pack_ours "$kind" && extract_natively "$kind" && install_ours "$kind" && install_nsis "$kind"; } ||
-      echo "  $kind: the run stopped here" >&2
-    flags=(ours_ok nsis_ok extract_ok)
+    { pack_ours "$kind" && extract_natively "$kind" && install_ours "$kind" && install_nsis "$kind" &&
+      silent_pairs "$kind"; } || echo "  $kind: the run stopped here" >&2
+    flags=(ours_ok nsis_ok extract_ok silent_ok)
   fi
   for flag in "${flags[@]}"; do [ "$(f "$kind.$flag")" = yes ] || failed=1; done
   rm -rf "${out:?}/$kind"
