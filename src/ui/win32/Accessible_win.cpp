@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "ui/win32/Callback_win.h"
+
 namespace varnel::win32 {
 
 namespace {
@@ -78,9 +80,11 @@ class AccessibleWrapper final : public IAccessible {
                   (face_.pressable ? 0 : STATE_SYSTEM_READONLY);
     return S_OK;
   }
+  // The value is text made on the spot: a failure to allocate it is the
+  // reader's answer, not the process's end.
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     if (!IsSelf(child) || !value_) return standard_->get_accValue(child, value);
-    return ReturnText(value_(window_), value);
+    return Shielded(HRESULT{E_OUTOFMEMORY}, [&] { return ReturnText(value_(window_), value); });
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     if (!IsSelf(child) || !face_.pressable) return standard_->get_accDefaultAction(child, action);
