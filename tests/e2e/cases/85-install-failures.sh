@@ -45,7 +45,9 @@ act warning_asks
 click_button Warning "&Yes"
 need "refused: the error names the file" wait_text_in Installer "Cannot create file \"$folder\\SampleTool.exe\". "
 shot 8-cannot-create
-check "refused: no log written" not test -e "$here/Sample Tool.ilg"
+# The log on disk lists what the run may have written: the one file it tried.
+check "refused: the log lists the file tried and nothing more" \
+  test "$(tr -d '\r' <"$here/Sample Tool.ilg" 2>/dev/null)" = "$folder\SampleTool.exe"
 end_from_installing_page refused
 
 forget_installation "Sample Tool" "$folder"
