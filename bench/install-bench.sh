@@ -206,6 +206,19 @@ install_nsis() {  # KIND
   rm -rf "${installs:?}/$kind"
 }
 
+# Our uninstaller, silently: the seconds until its process ends, the walk of
+# the log included; the removal batch's own work after it is not counted.
+uninstall_silently() {  # NAME: installed by run_silently
+  local t0 status
+  t0=$(now)
+  (cd "$installs/$1" && exec wine uninstall.exe /S) >/dev/null 2>&1
+  status=$?
+  seconds_since "$t0"
+  [ "$status" = 0 ] || { echo "  the uninstaller exited with $status" >&2; return 1; }
+  [ -z "$(find "$installs/$1" -mindepth 1 -maxdepth 1 ! -name uninstall.exe)" ] ||
+    { echo "  the uninstaller left more than itself" >&2; return 1; }
+}
+
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Both installers silently, whole process against whole process (Wine
@@ -218,6 +231,7 @@ silent_pairs() {  # KIND
     seconds=$(run_silently "ours-$kind") || return 1
     ours+=("$seconds")
     field[$kind.silent_ok]=$(same_files "$payloads/$kind" "$installs/ours-$kind" uninstall.exe "Bench $kind.ilg")
+    ((i > 0)) || field[$kind.uninstall]=$(uninstall_silently "ours-$kind") || return 1
     rm -rf "${installs:?}/ours-$kind"
     seconds=$(run_silently "$kind") || return 1
     nsis+=("$seconds")
@@ -227,7 +241,7 @@ silent_pairs() {  # KIND
   field[$kind.silent_nsis]=$(median "${nsis[@]}")
   echo "  silent, whole process, ${#ours[@]} alternating pairs: ours ${ours[*]} s, NSIS ${nsis[*]} s," \
     "byte-exact: $(f "$kind.silent_ok")"
-  rm -f "$installs/ours-$kind-setup.exe" "$installs/$kind"-*
+  rm -rf "$installs/ours-$kind-setup.exe" "$installs/$kind"-*
 }
 
 # --- the table --------------------------------------------------------------------------
@@ -247,6 +261,7 @@ table() {
     row "$kind" "install s" "$ours" "$nsis" "$extract" "$(ratio "$ours" "$nsis")" "$(ratio "$ours" "$extract")"
     row "$kind" "silent s" "$(f "$kind.silent_ours")" "$(f "$kind.silent_nsis")" - \
       "$(ratio "$(f "$kind.silent_ours")" "$(f "$kind.silent_nsis")")" -
+    row "$kind" "uninstall s" "$(f "$kind.uninstall")" - - - -
     ours=$(rate "$bytes" "$ours") nsis=$(rate "$bytes" "$nsis") extract=$(rate "$bytes" "$extract")
     row "$kind" "MB/s" "$ours" "$nsis" "$extract" "$(ratio "$ours" "$nsis")" "$(ratio "$ours" "$extract")"
     row "$kind" "peak MiB" "$(f "$kind.ours_peak")" "$(f "$kind.nsis_peak")" - \
