@@ -19,6 +19,7 @@
 
 #include "contract/ServicesBench.h"
 #include "install/GeneralError.h"
+#include "ui/win32/Callback_win.h"
 #include "ui/win32/WizardWindow_win.h"
 
 // Allocation failure on demand, for the whole test program: while armed,
@@ -314,8 +315,13 @@ class WinEventRecorder {
     static std::vector<HWND> seen;
     return seen;
   }
+  // Called from user32: a failure to record is a missed event, never an
+  // exception through user32's frames.
   static void CALLBACK Record(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
-    if (object == OBJID_CLIENT && child == CHILDID_SELF) windows().push_back(window);
+    win32::Shielded(0, [&] {
+      if (object == OBJID_CLIENT && child == CHILDID_SELF) windows().push_back(window);
+      return 0;
+    });
   }
 
   HWINEVENTHOOK hook_;
