@@ -8,6 +8,7 @@
 #include "WindowsNames.h"
 #include "package/AsciiCase.h"
 #include "package/Layout.h"
+#include "package/VersionText.h"
 
 namespace fs = std::filesystem;
 
@@ -161,15 +162,8 @@ class Parser {
   // splits into its major and minor numbers.
   std::string Version() {
     const std::string value = Raw("Version", false);
-    int parts = 0;
-    for (std::string_view rest = value; !value.empty(); ++parts) {
-      const std::size_t dot = rest.find('.');
-      const std::string_view part = rest.substr(0, dot);
-      if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string_view::npos || parts == 4)
-        Fail(LineOf("Version"), "Version must be 1 to 4 numbers of at most 9 digits separated by dots, such as 2.1.0");
-      if (dot == std::string_view::npos) break;
-      rest.remove_prefix(dot + 1);
-    }
+    if (!value.empty() && VersionNumbers(value).empty())
+      Fail(LineOf("Version"), "Version must be 1 to 4 numbers of at most 9 digits separated by dots, such as 2.1.0");
     return value;
   }
 

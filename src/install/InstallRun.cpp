@@ -21,10 +21,11 @@
 #include "install/TfrmInstall.h"
 #include "install/UninstallEntry.h"
 #include "package/BlockReaders.h"
-#include "system/Errors.h"
 #include "package/EntryPath.h"
 #include "package/FileEntry.h"
 #include "package/Layout.h"
+#include "package/VersionText.h"
+#include "system/Errors.h"
 #include "uninstall/InstallLogFile.h"
 
 namespace varnel {
@@ -39,19 +40,6 @@ constexpr std::string_view kFileNotInstalled = "Could not install file - abortin
 // "yyyymmdd", as the list of programs reads it.
 std::string InstallDate(const Services::LocalTime& today) {
   return std::to_string(today.year * 10000 + today.month * 100 + today.day);
-}
-
-// The numbers of "2.10.0.7"; none when the text is not such a version (the
-// builder checks it, but a package may have been made by other means).
-std::vector<uint32_t> VersionNumbers(std::string_view version) {
-  std::vector<uint32_t> numbers;
-  for (std::string_view rest = version;;) {
-    const std::string_view part = rest.substr(0, rest.find('.'));
-    if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string_view::npos) return {};
-    numbers.push_back(static_cast<uint32_t>(std::stoul(std::string(part))));
-    if (part.size() == rest.size()) return numbers;
-    rest.remove_prefix(part.size() + 1);
-  }
 }
 
 }  // namespace
